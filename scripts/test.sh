@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
+# (errors fatal) and runs every test; the tests that need OpenGL run under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DKORV_SANITIZE=ON
+cmake --build build/test -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export SDL_AUDIODRIVER=dummy
+
+if ctest --test-dir build/test -N -L gl | grep -q 'Total Tests: [1-9]'; then
+  # Mesa's drivers keep allocations alive past exit: leaks are checked in the headless run only.
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build/test -L gl -j "$jobs" --output-on-failure
+fi
+ctest --test-dir build/test -LE gl -j "$jobs" --output-on-failure

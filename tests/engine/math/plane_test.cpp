@@ -1,0 +1,62 @@
+#include "engine/math/aabb.h"
+#include "engine/math/plane.h"
+
+#include <gtest/gtest.h>
+
+namespace korv {
+namespace {
+
+template <typename F>
+std::string message_of(F f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.cause();
+  }
+  return "no exception";
+}
+
+TEST(PlaneTest, ConstructorsNormalise) {
+  const Plane p(Vector3d(0, 0, 2), 4.0);
+  EXPECT_EQ(p.c(), 1);
+  EXPECT_EQ(p.d(), 2);
+  const Plane q(Vector3d(0, 3, 0), Vector3d(7, 2, 9));
+  EXPECT_EQ(q.b(), 1);
+  EXPECT_EQ(q.d(), 2);
+  const Plane r(1, 1, 0, 0);
+  EXPECT_DOUBLE_EQ(r.normal().length(), 1);
+}
+
+TEST(PlaneTest, ZeroNormalIsAnInvalidParameter) {
+  for (const Vector3d& n : {Vector3d(0, 0, 0), Vector3d(1e-10, 0, 0)}) {
+    try {
+      Plane p(n, 1.0);
+      FAIL();
+    } catch (const InvalidParameterException& e) {
+      EXPECT_EQ(e.cause(), "Invalid Parameter: The plane's normal must be non-zero");
+    }
+  }
+  EXPECT_NO_THROW(Plane(Vector3d(1.1e-10, 0, 0), 1.0));
+}
+
+TEST(PlaneTest, ClassifyPoint) {
+  const Plane p(Vector3d(0, 0, 1), 0.0);
+  struct Case {
+    double z;
+    PlaneClassification side;
+  };
+  const std::vector<Case> cases = {{0.5, CP_FRONT}, {-0.5, CP_BACK}, {0.0009, CP_COPLANAR}, {-0.0009, CP_COPLANAR},
+                                   {0.001, CP_FRONT}, {-0.001, CP_BACK}};
+  for (const Case& c : cases) EXPECT_EQ(p.classify_point(Vector3d(3, 4, c.z)), c.side) << c.z;
+}
+
+TEST(AABBTest, Invariant) {
+  EXPECT_NO_THROW(AABB(Vector3d(0, 0, 0), Vector3d(1, 1, 1)));
+  for (const Vector3d& max : {Vector3d(0, 1, 1), Vector3d(1, 0, 1), Vector3d(1, 1, 0), Vector3d(1, 1, -1)}) {
+    EXPECT_EQ(message_of([&] { AABB(Vector3d(0, 0, 0), max); }),
+              "The minimum bound is not strictly less than the maximum bound");
+  }
+}
+
+} // namespace
+} // namespace korv
