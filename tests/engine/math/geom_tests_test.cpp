@@ -118,7 +118,9 @@ TEST(GeomTest, EdgeCrossing) {
   for (const Case& c : cases) {
     const auto x = determine_edge_crossing(c.p, c.q, c.e0, c.e1);
     ASSERT_EQ(x.has_value(), c.crosses) << c.p << c.q;
-    if (c.crosses) EXPECT_NEAR(x->x, c.x, 1e-12);
+    if (c.crosses) {
+      EXPECT_NEAR(x->x, c.x, 1e-12);
+    }
   }
 }
 

@@ -34,7 +34,9 @@ TEST(IDAllocatorTest, Sequences) {
     IDAllocator ids;
     EXPECT_EQ(ids.largest_used_id(), -1);
     for (const Step& s : c.steps) {
-      if (s.op == 'a') EXPECT_EQ(ids.allocate(), s.value) << c.name;
+      if (s.op == 'a') {
+        EXPECT_EQ(ids.allocate(), s.value) << c.name;
+      }
       if (s.op == 'd') ids.deallocate(s.value);
       if (s.op == 'r') ids.reset();
     }
