@@ -8,8 +8,7 @@
 namespace korv::test {
 
 // The cause of the Exception f throws, or "no exception" when it returns normally.
-template <typename F>
-std::string message_of(F&& f) {
+template <typename F> std::string message_of(F&& f) {
   try {
     f();
   } catch (const Exception& e) {
