@@ -46,7 +46,8 @@ TEST(InputStateTest, FreshStateHasNothingDownAndNoPosition) {
 TEST(InputStateTest, KeysSetAndClearOnlyTheirOwnBit) {
   InputState input;
   const std::vector<int> keys = {0, 27, 97, 322};
-  for (int key : keys) input.press_key(key);
+  for (int key : keys)
+    input.press_key(key);
   for (int key = 0; key < InputState::KEY_COUNT; ++key) {
     const bool pressed = std::find(keys.begin(), keys.end(), key) != keys.end();
     EXPECT_EQ(input.key_down(key), pressed) << "key " << key;
@@ -127,7 +128,9 @@ TEST(InputStateTest, OutOfRangeIndicesAreRefused) {
       {[&] { input.mouse_press_x(4); }, "Invalid Parameter: The mouse button 4 is out of range"},
       {[&] { input.mouse_press_y(4); }, "Invalid Parameter: The mouse button 4 is out of range"},
   };
-  for (const Case& c : cases) EXPECT_EQ(message_of(c.call), c.expected);
+  for (const Case& c : cases) {
+    EXPECT_EQ(message_of(c.call), c.expected);
+  }
   expect_nothing_down(input);
 }
 

@@ -1,0 +1,5 @@
+int width = 800;
+
+void init(int x) {
+  undefined_call(x);
+}

@@ -1,0 +1,45 @@
+#include "world/scripting/asx_engine.h"
+
+#include "world/scripting/asx_exception.h"
+
+#include <angelscript/scriptbuilder.h>
+#include <angelscript/scriptstdstring.h>
+
+ASXEngine::ASXEngine() : m_engine(asCreateScriptEngine(ANGELSCRIPT_VERSION)) {
+  if (m_engine == nullptr) throw ASXException("Could not create scripting engine");
+  // The engine keeps a pointer to this object for the callback: hence no copies or moves.
+  m_engine->SetMessageCallback(asMETHOD(ASXEngine, message_callback), this, asCALL_THISCALL);
+  RegisterStdString(m_engine);
+}
+
+ASXEngine::~ASXEngine() { m_engine->Release(); }
+
+void ASXEngine::clear_messages() { m_messages.clear(); }
+
+bool ASXEngine::load_and_build_script(const std::string& path, const std::string& module_name) {
+  CScriptBuilder builder;
+  if (builder.StartNewModule(m_engine, module_name.c_str()) < 0) return false;
+  if (builder.AddSectionFromFile(path.c_str()) < 0) return false;
+  return builder.BuildModule() >= 0;
+}
+
+std::shared_ptr<ASXModule> ASXEngine::get_module(const std::string& name) const {
+  asIScriptModule* module = m_engine->GetModule(name.c_str(), asGM_ONLY_IF_EXISTS);
+  if (module == nullptr) throw ASXException("Unknown module: " + name);
+  return std::make_shared<ASXModule>(module);
+}
+
+void ASXEngine::output_messages(std::ostream& out) const {
+  for (const ASXMessage& message : m_messages)
+    out << message;
+}
+
+void ASXEngine::message_callback(const asSMessageInfo* info) {
+  std::string type = "ERR";
+  if (info->type == asMSGTYPE_WARNING)
+    type = "WARN";
+  else if (info->type == asMSGTYPE_INFORMATION)
+    type = "INFO";
+  m_messages.push_back(
+      ASXMessage{type, info->section ? info->section : "", info->row, info->col, info->message ? info->message : ""});
+}

@@ -1,0 +1,16 @@
+#include "world/scripting/asx_module.h"
+
+ASXContext ASXModule::make_context(const std::string& declaration) const {
+  asIScriptFunction* function = m_module->GetFunctionByDecl(declaration.c_str());
+  if (function == nullptr) throw ASXException("Could not find function with declaration " + declaration);
+  asIScriptContext* context = m_module->GetEngine()->CreateContext();
+  if (context == nullptr) throw ASXException("Error preparing script function context");
+  return ASXContext(context, function);
+}
+
+void* ASXModule::global_variable_address(const std::string& declaration) const {
+  const int index = m_module->GetGlobalVarIndexByDecl(declaration.c_str());
+  void* address = index < 0 ? nullptr : m_module->GetAddressOfGlobalVar(static_cast<asUINT>(index));
+  if (address == nullptr) throw ASXException("Could not find global variable with declaration " + declaration);
+  return address;
+}
