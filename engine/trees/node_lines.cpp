@@ -20,15 +20,13 @@ BranchLine parse_branch_line(const std::vector<std::string>& tokens, int positio
   BranchLine branch;
   branch.left = to_number<int>(tokens[2], valueMessage);
   branch.right = to_number<int>(tokens[3], valueMessage);
-  double values[4];
-  for (int k = 0; k < 4; ++k) values[k] = to_number<double>(tokens[6 + k], valueMessage);
+  for (int k = 0; k < 4; ++k) branch.plane[k] = to_number<double>(tokens[6 + k], valueMessage);
 
   for (const int child : {branch.left, branch.right}) {
     if (child < 0 || child >= nodeCount) {
       throw Exception("A child node index is outside the node list in branch node: " + where);
     }
   }
-  branch.splitter = std::make_shared<Plane>(values[0], values[1], values[2], values[3]);
   return branch;
 }
 

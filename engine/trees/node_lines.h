@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/math/plane.h"
+#include "engine/util/exception.h"
 
 #include <memory>
 #include <ostream>
@@ -14,16 +15,29 @@ namespace korv {
 // The blank-separated tokens of a node line; runs of blanks count as one separator, tabs do not separate.
 std::vector<std::string> split_node_line(const std::string& line);
 
-// A branch line's children (positions in the node list) and splitting plane.
+// A branch line's children (positions in the node list) and splitter values a, b, c, d.
 struct BranchLine {
   int left;
   int right;
-  std::shared_ptr<Plane> splitter;
+  double plane[4];
 };
 
 // Reads the tokens of a branch line at the given position among the node lines. Refuses a child
 // outside the node list of nodeCount nodes; whether the children are already read is the caller's.
 BranchLine parse_branch_line(const std::vector<std::string>& tokens, int position, int nodeCount);
+
+// The branch of a branch line whose children must already stand in nodes (postorder), else
+// throws postorderMessage.
+template <typename Branch, typename Node>
+std::shared_ptr<Node> make_branch_node(const std::vector<std::string>& tokens, int position, int nodeCount,
+                                       const std::vector<std::shared_ptr<Node>>& nodes,
+                                       const std::string& postorderMessage) {
+  const BranchLine line = parse_branch_line(tokens, position, nodeCount);
+  const auto loaded = [&nodes](int child) { return child < static_cast<int>(nodes.size()) && nodes[child]; };
+  if (!loaded(line.left) || !loaded(line.right)) throw Exception(postorderMessage);
+  auto splitter = std::make_shared<Plane>(line.plane[0], line.plane[1], line.plane[2], line.plane[3]);
+  return std::make_shared<Branch>(position, nodes[line.left], nodes[line.right], std::move(splitter));
+}
 
 // Writes "index B left right parent ( a b c d )" and a line feed.
 void write_branch_line(std::ostream& os, int nodeIndex, int leftIndex, int rightIndex, int parentIndex,
