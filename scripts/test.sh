@@ -12,6 +12,7 @@ cmake --build build/test -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export SDL_AUDIODRIVER=dummy
 
 if ctest --test-dir build/test -N -L gl | grep -q 'Total Tests: [1-9]'; then
