@@ -112,7 +112,8 @@ Result System::release() {
 int System::sound_count() const { return static_cast<int>(m_sounds.size()); }
 
 int System::playing_channel_count() const {
-  return static_cast<int>(std::count_if(m_channels.begin(), m_channels.end(), [](const auto& c) { return c->m_sound; }));
+  return static_cast<int>(
+      std::count_if(m_channels.begin(), m_channels.end(), [](const auto& c) { return c->m_sound; }));
 }
 
 void System::stop_channels_of(const Sound* sound) {

@@ -30,13 +30,13 @@ SoundSystem::~SoundSystem() {
   // A destructor may run while another error unwinds, so failures are not reported from here.
   m_instances.clear();
   m_ids.reset();
-  for (const auto& [name, sound] : m_sounds) sound->release();
+  for (const auto& [name, sound] : m_sounds)
+    sound->release();
   m_sounds.clear();
   m_system->release();
 }
 
-void SoundSystem::create_sound(const std::string& name, const std::string& file, float minDistance,
-                               float maxDistance) {
+void SoundSystem::create_sound(const std::string& name, const std::string& file, float minDistance, float maxDistance) {
   if (m_sounds.count(name)) throw Exception("A sound named " + name + " already exists");
 
   fmod::Sound* sound = nullptr;

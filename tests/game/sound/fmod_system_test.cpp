@@ -46,9 +46,17 @@ protected:
 
 TEST(FmodResultTest, EveryResultHasItsOwnMessage) {
   const std::vector<Result> results = {
-      Result::OK,           Result::ERR_INITIALIZED,    Result::ERR_UNINITIALIZED, Result::ERR_OUTPUT_IN_USE,
-      Result::ERR_INVALID_PARAM, Result::ERR_INVALID_HANDLE, Result::ERR_FILE_NOTFOUND, Result::ERR_FORMAT,
-      Result::ERR_UNSUPPORTED, Result::ERR_CHANNEL_ALLOC, Result::ERR_PLAYBACK,
+      Result::OK,
+      Result::ERR_INITIALIZED,
+      Result::ERR_UNINITIALIZED,
+      Result::ERR_OUTPUT_IN_USE,
+      Result::ERR_INVALID_PARAM,
+      Result::ERR_INVALID_HANDLE,
+      Result::ERR_FILE_NOTFOUND,
+      Result::ERR_FORMAT,
+      Result::ERR_UNSUPPORTED,
+      Result::ERR_CHANNEL_ALLOC,
+      Result::ERR_PLAYBACK,
   };
   std::set<std::string> messages;
   for (Result r : results) {
@@ -121,7 +129,8 @@ TEST_F(FmodSystemTest, DistancesAreStoredAndBadOnesRefused) {
 std::atomic<long> g_loudBytes{0};
 void count_loud_bytes(void*, Uint8* stream, int length) {
   long loud = 0;
-  for (int i = 0; i < length; ++i) loud += stream[i] != 0;
+  for (int i = 0; i < length; ++i)
+    loud += stream[i] != 0;
   g_loudBytes += loud;
 }
 

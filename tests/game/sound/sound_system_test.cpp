@@ -135,7 +135,8 @@ TEST_F(SoundSystemTest, CreateSoundFailuresRegisterNothing) {
 TEST_F(SoundSystemTest, AFailedPlayRecordsNoInstanceAndUsesNoId) {
   SoundSystem sound;
   sound.create_sound("menu", tone_wav(), 1.0f, 10000.0f);
-  for (int i = 0; i < 100; ++i) sound.play_sound("menu");
+  for (int i = 0; i < 100; ++i)
+    sound.play_sound("menu");
   EXPECT_EQ(failure_of([&] { sound.play_sound("menu"); }), fmod::error_string(fmod::Result::ERR_CHANNEL_ALLOC));
   sound.stop_instances("menu");
   EXPECT_EQ(*sound.play_sound("menu"), 0);
