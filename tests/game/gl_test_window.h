@@ -1,0 +1,33 @@
+// A window with an OpenGL context for the tests that draw or make textures (run under Xvfb).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace korv::test {
+
+constexpr int GL_TEST_WINDOW_WIDTH = 800;
+constexpr int GL_TEST_WINDOW_HEIGHT = 600;
+
+// Opens an 800 × 600 OpenGL window the first time it is called; SDL cannot reliably open a second
+// one after shutting down, so the window stays until the test program ends.
+inline void open_gl_test_window() {
+  static bool opened = false;
+  if (opened) return;
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+  std::atexit(SDL_Quit);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (!SDL_SetVideoMode(GL_TEST_WINDOW_WIDTH, GL_TEST_WINDOW_HEIGHT, 32, SDL_OPENGL)) {
+    throw std::runtime_error(std::string("SDL_SetVideoMode: ") + SDL_GetError());
+  }
+  opened = true;
+}
+
+} // namespace korv::test
