@@ -17,10 +17,11 @@ const std::string RENDER_FACE = "3 ( 0 0 0 0 0 ) ( 1 0 0 1 0 ) ( 0 1 0 0 1 ) flo
 const std::string COL_FACE = "3 ( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) [ -1 1 ]\n";
 
 std::vector<std::shared_ptr<PolyhedralBrush<RenderPoly>>> read_all(const std::string& text,
-                                                                     BrushLayout layout = BrushLayout::WITH_FUNCTION) {
+                                                                   BrushLayout layout = BrushLayout::WITH_FUNCTION) {
   std::istringstream in(text);
   std::vector<std::shared_ptr<PolyhedralBrush<RenderPoly>>> brushes;
-  while (auto brush = read_brush<RenderPoly>(in, layout)) brushes.push_back(*brush);
+  while (auto brush = read_brush<RenderPoly>(in, layout))
+    brushes.push_back(*brush);
   return brushes;
 }
 
@@ -67,9 +68,11 @@ TEST(BrushFileTest, Errors) {
       {"{\nNORMAL\n" + bounds + "1\n3 ( 0 0 0 0 0 ) ( 1 0 0 1 0 ) floor\n}\n", with, "Bad vertex data on line 1"},
       // Each layout refuses the other.
       {"{\n" + bounds + "0\n}\n", with, "Unexpected brush function ("},
-      {"{\nNORMAL\n" + bounds + "0\n}\n", BrushLayout::WITHOUT_FUNCTION, "PolyhedralBrush: Invalid bounds specification"},
+      {"{\nNORMAL\n" + bounds + "0\n}\n", BrushLayout::WITHOUT_FUNCTION,
+       "PolyhedralBrush: Invalid bounds specification"},
   };
-  for (const Case& c : cases) EXPECT_EQ(message_of([&] { read_all(c.text, c.layout); }), c.message) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(message_of([&] { read_all(c.text, c.layout); }), c.message) << c.text;
 }
 
 TEST(BrushFileTest, FunctionNames) {
@@ -85,8 +88,9 @@ TEST(BrushFileTest, FunctionNames) {
 
 TEST(BrushFileTest, SaveAndLoadRoundTrip) {
   test::TempDir dir;
-  const std::string text = "{\nCOLLISION\n( -1.5 0 0 ) ( 1 2 3.25 )\n2\n" + COL_FACE +
-                           "4 ( 0 0 0 ) ( 1 0 0 ) ( 1 1 0 ) ( 0 1 0 ) [ 3 0 ]\n}\n{\nWATER\n( 0 0 0 ) ( 1 1 1 )\n0\n}\n";
+  const std::string text =
+      "{\nCOLLISION\n( -1.5 0 0 ) ( 1 2 3.25 )\n2\n" + COL_FACE +
+      "4 ( 0 0 0 ) ( 1 0 0 ) ( 1 1 0 ) ( 0 1 0 ) [ 3 0 ]\n}\n{\nWATER\n( 0 0 0 ) ( 1 1 1 )\n0\n}\n";
   test::write_file(dir / "in.txt", text);
   const auto brushes = load_brushes<ColPoly>((dir / "in.txt").string());
   ASSERT_EQ(brushes.size(), 2u);

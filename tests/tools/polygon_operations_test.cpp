@@ -38,13 +38,14 @@ TEST(PolygonOperationsTest, ClassifyPolygon) {
       {{{0, 0, -1}, {1, 0, -1}, {0, 1, -2}}, CP_BACK},
       {{{0, 0, -1}, {1, 0, 1}, {0, 1, 2}}, CP_STRADDLE},
       {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, CP_COPLANAR},
-      {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, CP_COPLANAR},          // facing the other way
+      {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, CP_COPLANAR},            // facing the other way
       {{{0, 0, 0.0009}, {1, 0, 0}, {0, 1, -0.0009}}, CP_COPLANAR}, // all within 0.001
-      {{{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}, CP_FRONT},              // on-plane and front vertices
-      {{{0, 0, 0}, {1, 0, 0}, {0, 1, -1}}, CP_BACK},              // on-plane and back vertices
-      {{{0, 0, 0.001}, {1, 0, 0}, {0, 1, -0.5}}, CP_STRADDLE}, // 0.001 is off the plane
+      {{{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}, CP_FRONT},               // on-plane and front vertices
+      {{{0, 0, 0}, {1, 0, 0}, {0, 1, -1}}, CP_BACK},               // on-plane and back vertices
+      {{{0, 0, 0.001}, {1, 0, 0}, {0, 1, -0.5}}, CP_STRADDLE},     // 0.001 is off the plane
   };
-  for (const Case& c : cases) EXPECT_EQ(classify_polygon_against_plane(col(c.vertices), z0), c.expected);
+  for (const Case& c : cases)
+    EXPECT_EQ(classify_polygon_against_plane(col(c.vertices), z0), c.expected);
 }
 
 TEST(PolygonOperationsTest, SplitTriangleThroughVertex) {
@@ -88,9 +89,8 @@ TEST(PolygonOperationsTest, SplitInterpolatesTextureCoordinates) {
 
 TEST(PolygonOperationsTest, SplitRefusesNonStraddlingPolygons) {
   const Plane z0(0, 0, 1, 0);
-  for (const auto& vertices : std::vector<std::vector<Vector3d>>{{{0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
-                                                                  {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-                                                                  {{0, 0, 0}, {1, 0, 0}, {0, 1, -1}}}) {
+  for (const auto& vertices : std::vector<std::vector<Vector3d>>{
+           {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {1, 0, 0}, {0, 1, -1}}}) {
     EXPECT_EQ(message_of([&] { split_polygon(z0, col(vertices)); }),
               "Invalid Parameter: Polygon doesn't straddle plane");
   }

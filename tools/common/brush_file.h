@@ -53,7 +53,8 @@ std::optional<std::shared_ptr<PolyhedralBrush<Poly>>> read_brush(std::istream& i
 
 // Writes one brush in the layout given.
 template <typename Poly>
-void write_brush(const PolyhedralBrush<Poly>& brush, std::ostream& os, BrushLayout layout = BrushLayout::WITH_FUNCTION) {
+void write_brush(const PolyhedralBrush<Poly>& brush, std::ostream& os,
+                 BrushLayout layout = BrushLayout::WITH_FUNCTION) {
   os << "{\n";
   if (layout == BrushLayout::WITH_FUNCTION) os << brush.function << '\n';
   os << brush.bounds.minimum() << ' ' << brush.bounds.maximum() << '\n';
@@ -64,10 +65,11 @@ void write_brush(const PolyhedralBrush<Poly>& brush, std::ostream& os, BrushLayo
 // Every brush of a file, in order.
 template <typename Poly>
 std::vector<std::shared_ptr<PolyhedralBrush<Poly>>> load_brushes(const std::string& name,
-                                                                  BrushLayout layout = BrushLayout::WITH_FUNCTION) {
+                                                                 BrushLayout layout = BrushLayout::WITH_FUNCTION) {
   std::ifstream in = open_input_file(name);
   std::vector<std::shared_ptr<PolyhedralBrush<Poly>>> brushes;
-  while (auto brush = read_brush<Poly>(in, layout)) brushes.push_back(*brush);
+  while (auto brush = read_brush<Poly>(in, layout))
+    brushes.push_back(*brush);
   return brushes;
 }
 
@@ -76,14 +78,14 @@ template <typename Poly>
 void save_brushes(const std::string& name, const std::vector<std::shared_ptr<PolyhedralBrush<Poly>>>& brushes,
                   BrushLayout layout = BrushLayout::WITH_FUNCTION) {
   std::ofstream out = open_output_file(name);
-  for (const auto& brush : brushes) write_brush(*brush, out, layout);
+  for (const auto& brush : brushes)
+    write_brush(*brush, out, layout);
   finish_output_file(out, name);
 }
 
 // The polygons of a bare polygon file. Lines are numbered from 1 over every line of the file, and
 // empty lines (after trimming) are skipped.
-template <typename Poly>
-std::vector<std::shared_ptr<Poly>> load_bare_polygon_file(const std::string& name) {
+template <typename Poly> std::vector<std::shared_ptr<Poly>> load_bare_polygon_file(const std::string& name) {
   std::ifstream in = open_input_file(name);
   std::vector<std::shared_ptr<Poly>> polygons;
   std::string line;

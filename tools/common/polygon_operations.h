@@ -53,8 +53,7 @@ PlaneClassification classify_polygon_against_plane(const Poly& polygon, const Pl
 }
 
 // 0 behind, 1 coplanar, 2 in front, 3 straddling.
-template <typename Poly>
-PlaneClassification classify_polygon_against_plane(const Poly& polygon, const Plane& plane) {
+template <typename Poly> PlaneClassification classify_polygon_against_plane(const Poly& polygon, const Plane& plane) {
   return classify_polygon_against_plane(polygon, make_undirected_plane(make_plane(polygon)), plane,
                                         make_undirected_plane(plane));
 }
@@ -64,11 +63,9 @@ PlaneClassification classify_polygon_against_plane(const Poly& polygon, const Pl
 // edge crosses the plane) to both lists. Returns the index of the next vertex off the crossing and
 // its side.
 template <typename Vertex>
-std::pair<std::size_t, PlaneClassification> walk_to_plane_crossing(std::size_t start,
-                                                                   const std::vector<Vertex>& vertices,
-                                                                   std::vector<Vertex>& current,
-                                                                   std::vector<Vertex>& other, const Plane& plane,
-                                                                   PlaneClassification side) {
+std::pair<std::size_t, PlaneClassification>
+walk_to_plane_crossing(std::size_t start, const std::vector<Vertex>& vertices, std::vector<Vertex>& current,
+                       std::vector<Vertex>& other, const Plane& plane, PlaneClassification side) {
   const std::size_t n = vertices.size();
   std::size_t i = start;
   PlaneClassification c;
@@ -84,7 +81,8 @@ std::pair<std::size_t, PlaneClassification> walk_to_plane_crossing(std::size_t s
     i = (i + 1) % n;
     // Further on-plane vertices join neither list. The polygon straddles, so a vertex off the plane
     // ends the walk.
-    while (classify_point_against_plane(plane, position_of(vertices[i])) == CP_COPLANAR) i = (i + 1) % n;
+    while (classify_point_against_plane(plane, position_of(vertices[i])) == CP_COPLANAR)
+      i = (i + 1) % n;
     return {i, plane.distance_to_point(position_of(vertices[i])) > 0 ? CP_FRONT : CP_BACK};
   }
 
@@ -103,7 +101,8 @@ std::pair<std::size_t, PlaneClassification> walk_to_plane_crossing(std::size_t s
 template <typename Vertex>
 void copy_cyclic_vertex_range(std::size_t from, std::vector<Vertex>& list, const std::vector<Vertex>& vertices,
                               std::size_t to) {
-  for (std::size_t i = from; i != to; i = (i + 1) % vertices.size()) list.push_back(vertices[i]);
+  for (std::size_t i = from; i != to; i = (i + 1) % vertices.size())
+    list.push_back(vertices[i]);
 }
 
 // Splits a polygon that straddles the plane into (the part behind, the part in front), each with a
@@ -128,7 +127,8 @@ std::pair<std::shared_ptr<Poly>, std::shared_ptr<Poly>> split_polygon(const Plan
   const bool startsBehind = plane.distance_to_point(position_of(vertices[start])) <= 0;
   std::vector<Vertex>& first = startsBehind ? back : front;
   std::vector<Vertex>& second = startsBehind ? front : back;
-  const auto [a, sideA] = walk_to_plane_crossing(start, vertices, first, second, plane, startsBehind ? CP_BACK : CP_FRONT);
+  const auto [a, sideA] =
+      walk_to_plane_crossing(start, vertices, first, second, plane, startsBehind ? CP_BACK : CP_FRONT);
   const auto b = walk_to_plane_crossing(a, vertices, second, first, plane, sideA).first;
   copy_cyclic_vertex_range(b, first, vertices, start);
 
@@ -138,8 +138,7 @@ std::pair<std::shared_ptr<Poly>, std::shared_ptr<Poly>> split_polygon(const Plan
 
 // A new polygon with the vertices in reverse order (so the opposite normal) and a copy of the
 // auxiliary data.
-template <typename Poly>
-std::shared_ptr<Poly> flipped_winding(const Poly& polygon) {
+template <typename Poly> std::shared_ptr<Poly> flipped_winding(const Poly& polygon) {
   const auto& vertices = polygon.vertices();
   return std::make_shared<Poly>(std::vector<typename Poly::VertexType>(vertices.rbegin(), vertices.rend()),
                                 polygon.auxiliary_data());

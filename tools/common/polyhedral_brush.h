@@ -18,8 +18,7 @@ AABB read_brush_bounds(const std::string& line, double scale);
 
 // One brush: bounds, faces in file order and function. Held by shared pointer. Brushes of the
 // older file layout store no function; they carry NORMAL.
-template <typename Poly>
-struct PolyhedralBrush {
+template <typename Poly> struct PolyhedralBrush {
   using PolygonType = Poly;
 
   AABB bounds;

@@ -1,0 +1,37 @@
+// bspbuild: compiles render or collision polygons, optionally steered by hint polygons, into a
+// BSP tree file.
+#include "tools/common/build_bsp_file.h"
+#include "tools/common/command_line.h"
+#include "tools/common/tool_frame.h"
+#include "tools/common/tool_polygons.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void quit_with_usage() {
+  korv::exit_with_usage("Usage: bspbuild {-r|-c} <input geometry> {<input hints>|nohints} <output tree> [-w<number>]");
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 5 && argc != 6) quit_with_usage();
+  return korv::run_tool([&] {
+    const std::vector<std::string> args(argv, argv + argc);
+    double splitWeight = 4.0;
+    if (args.size() == 6) {
+      const auto weight = korv::parse_split_weight_argument(args[5]);
+      if (!weight) quit_with_usage();
+      splitWeight = *weight;
+    }
+    if (args[1] == "-r") {
+      korv::build_bsp_file<korv::TexturedPolygon>(args[4], splitWeight, args[3], args[2]);
+    } else if (args[1] == "-c") {
+      korv::build_bsp_file<korv::CollisionPolygon>(args[4], splitWeight, args[3], args[2]);
+    } else {
+      quit_with_usage();
+    }
+  });
+}
