@@ -164,12 +164,10 @@ std::optional<std::size_t> ValueParser::start_value() {
   switch (token.kind) {
   case ValueTokenKind::NUMBER:
     consume();
-    grow(1);
     m_pieces.emplace_back(token.text);
     return token.text.size();
   case ValueTokenKind::STRING: {
     consume();
-    grow(1);
     std::string prefix = "<" + std::to_string(token.text.size()) + "> ";
     const std::size_t size = prefix.size() + token.text.size();
     m_pieces.push_back(std::move(prefix));
@@ -208,7 +206,7 @@ std::size_t ValueParser::close_frame() {
 }
 
 std::optional<std::size_t> ValueParser::finish_value(std::size_t size) {
-  // The finished value stands as one entry of the frame around it.
+  // The finished value (a token or a closed composite) stands as one entry of the frame around it.
   grow(1);
   Frame& top = m_frames.back();
   top.payloadSize += size;
