@@ -149,6 +149,16 @@ TEST(CanonicalValueTest, NestingDepthIsBounded) {
   const Result tooDeep = canonicalise(nested(9997));
   EXPECT_EQ(tooDeep.printed, "Parse Error: memory exhausted\n");
   EXPECT_EQ(tooDeep.canonical, "");
+  // A vector nested in the last place of another holds three entries per level.
+  const auto vectors = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "( 1 2 ";
+    text += "3";
+    for (int i = 0; i < depth; ++i) text += " )";
+    return text;
+  };
+  EXPECT_EQ(canonicalise(vectors(3332)).printed, "");
+  EXPECT_EQ(canonicalise(vectors(3333)).printed, "Parse Error: memory exhausted\n");
   const Result far = canonicalise(std::string(100000, '('));
   EXPECT_EQ(far.printed, "Parse Error: memory exhausted\n");
 }
