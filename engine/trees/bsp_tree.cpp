@@ -1,5 +1,6 @@
 #include "engine/trees/bsp_tree.h"
 
+#include "engine/io/blank_tokens.h"
 #include "engine/io/line_readers.h"
 #include "engine/trees/node_lines.h"
 #include "engine/trees/tree_structure.h"
@@ -43,7 +44,7 @@ std::shared_ptr<BSPTree> BSPTree::load_postorder_text(std::istream& is) {
   std::vector<std::shared_ptr<BSPNode>> nodes;
   for (int i = 0; i < count; ++i) {
     read_line(is, line, "BSP node " + std::to_string(i));
-    const std::vector<std::string> tokens = split_node_line(line);
+    const std::vector<std::string> tokens = split_at_blanks(line);
     if (tokens.size() < 2) throw Exception("Bad BSP node: " + std::to_string(i));
     const std::string& kind = tokens[1];
     if (kind == "E" || kind == "S") {

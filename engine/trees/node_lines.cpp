@@ -2,15 +2,7 @@
 
 #include "engine/util/number_conversion.h"
 
-#include <boost/tokenizer.hpp>
-
 namespace korv {
-
-std::vector<std::string> split_node_line(const std::string& line) {
-  const boost::char_separator<char> blanks(" ");
-  const boost::tokenizer<boost::char_separator<char>> tokens(line, blanks);
-  return std::vector<std::string>(tokens.begin(), tokens.end());
-}
 
 BranchLine parse_branch_line(const std::vector<std::string>& tokens, int position, int nodeCount) {
   const std::string where = std::to_string(position);

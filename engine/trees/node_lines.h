@@ -1,5 +1,5 @@
-// Text pieces that the node lines of both tree sections share: splitting a line into tokens and
-// the branch line, which reads and writes the same in a BSP tree and an onion tree.
+// Text pieces that the node lines of both tree sections share: the branch line, which reads and
+// writes the same in a BSP tree and an onion tree, and the leaves' polygon index lists.
 #pragma once
 
 #include "engine/math/plane.h"
@@ -11,9 +11,6 @@
 #include <vector>
 
 namespace korv {
-
-// The blank-separated tokens of a node line; runs of blanks count as one separator, tabs do not separate.
-std::vector<std::string> split_node_line(const std::string& line);
 
 // A branch line's children (positions in the node list) and splitter values a, b, c, d.
 struct BranchLine {

@@ -1,5 +1,6 @@
 #include "engine/trees/onion_tree.h"
 
+#include "engine/io/blank_tokens.h"
 #include "engine/io/line_readers.h"
 #include "engine/trees/node_lines.h"
 #include "engine/trees/tree_structure.h"
@@ -67,7 +68,7 @@ std::shared_ptr<OnionTree> OnionTree::load_postorder_text(std::istream& is) {
   std::vector<std::shared_ptr<OnionNode>> nodes;
   for (int i = 0; i < count; ++i) {
     read_line(is, line, "onion node " + std::to_string(i));
-    const std::vector<std::string> tokens = split_node_line(line);
+    const std::vector<std::string> tokens = split_at_blanks(line);
     if (tokens.size() < 2) throw Exception("Bad onion node: " + std::to_string(i));
     if (tokens[1] == "B") {
       nodes.push_back(make_branch_node<OnionBranch>(
