@@ -28,7 +28,8 @@ std::shared_ptr<OnionNode> build(std::vector<std::shared_ptr<OnionNode>>& nodes,
   std::uniform_real_distribution<double> unit(0, 1);
   if (depth == 0) {
     boost::dynamic_bitset<> solidity(kMapCount);
-    for (int m = 0; m < kMapCount; ++m) solidity[m] = unit(random) < 0.33;
+    for (int m = 0; m < kMapCount; ++m)
+      solidity[m] = unit(random) < 0.33;
     auto leaf = std::make_shared<OnionLeaf>(static_cast<int>(nodes.size()), solidity, std::vector<int>{1, 2, 3});
     nodes.push_back(leaf);
     return leaf;
@@ -72,7 +73,8 @@ std::vector<Vector3d> random_points(std::uint32_t seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> coordinate(0, kWorldSize);
   std::vector<Vector3d> points(kQueryCount);
-  for (Vector3d& p : points) p = Vector3d(coordinate(random), coordinate(random), coordinate(random));
+  for (Vector3d& p : points)
+    p = Vector3d(coordinate(random), coordinate(random), coordinate(random));
   return points;
 }
 

@@ -50,8 +50,8 @@ void check_nav_dataset(int mapIndex, const NavDataset& dataset, std::optional<in
     for (const std::vector<int>* list : {&polygon.in_links(), &polygon.out_links()}) {
       for (const int link : *list) {
         if (!within(link, linkCount)) {
-          throw Exception(which + " names the " + (list == &polygon.in_links() ? "in" : "out") + " link " +
-                          text(link) + links);
+          throw Exception(which + " names the " + (list == &polygon.in_links() ? "in" : "out") + " link " + text(link) +
+                          links);
         }
       }
     }

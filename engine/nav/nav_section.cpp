@@ -17,12 +17,14 @@ namespace {
 constexpr std::size_t kRecordBytes = 8;
 
 void put_u32(char* bytes, std::uint32_t value) {
-  for (int k = 0; k < 4; ++k) bytes[k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+  for (int k = 0; k < 4; ++k)
+    bytes[k] = static_cast<char>((value >> (8 * k)) & 0xFF);
 }
 
 std::uint32_t get_u32(const char* bytes) {
   std::uint32_t value = 0;
-  for (int k = 0; k < 4; ++k) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
+  for (int k = 0; k < 4; ++k)
+    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
   return value;
 }
 
@@ -47,13 +49,13 @@ std::shared_ptr<NavPolygon> parse_nav_polygon_line(const std::string& line) {
   std::string word;
   in >> word;
   if (word != "[") throw Exception("Expected [ to start in links in nav polygon");
-  const std::vector<int> inLinks = read_link_list(in, "Bad in link for nav polygon " + own,
-                                                  "Expected ] to end in links in nav polygon " + own);
+  const std::vector<int> inLinks =
+      read_link_list(in, "Bad in link for nav polygon " + own, "Expected ] to end in links in nav polygon " + own);
   word.clear();
   in >> word;
   if (word != "[") throw Exception("Expected [ to start out links in nav polygon");
-  const std::vector<int> outLinks = read_link_list(in, "Bad out link for nav polygon " + own,
-                                                   "Expected ] to end out links in nav polygon " + own);
+  const std::vector<int> outLinks =
+      read_link_list(in, "Bad out link for nav polygon " + own, "Expected ] to end out links in nav polygon " + own);
   return std::make_shared<NavPolygon>(collisionPolygon, inLinks, outLinks);
 }
 
@@ -69,7 +71,8 @@ void parse_adjacency_entry(const std::string& line, int node, std::vector<Adjace
   for (std::size_t k = 1; k < tokens.size(); k += 4) {
     if (tokens[k] != "(") throw Exception("Expected ( to start adjacency list entry edge");
     if (tokens[k + 3] != ")") throw Exception("Expected ) to finish adjacency list entry edge");
-    edges.push_back(AdjacencyList::Edge{to_number<int>(tokens[k + 1], badEdge), to_number<float>(tokens[k + 2], badEdge)});
+    edges.push_back(
+        AdjacencyList::Edge{to_number<int>(tokens[k + 1], badEdge), to_number<float>(tokens[k + 2], badEdge)});
   }
 }
 
@@ -141,8 +144,8 @@ std::shared_ptr<PathTable> load_path_table(std::istream& is) {
     if (!is.read(buffer, bytes)) throw Exception("Expected newline after path table");
     for (std::uint64_t r = 0; r < records; ++r) {
       const char* record = buffer + r * kRecordBytes;
-      entries.push_back(PathTable::Entry{std::bit_cast<float>(get_u32(record + 4)),
-                                         static_cast<std::int32_t>(get_u32(record))});
+      entries.push_back(
+          PathTable::Entry{std::bit_cast<float>(get_u32(record + 4)), static_cast<std::int32_t>(get_u32(record))});
     }
     done += records;
   }
@@ -185,9 +188,11 @@ void write_nav_mesh(std::ostream& os, const NavMesh& mesh) {
   for (std::size_t i = 0; i < mesh.polygons().size(); ++i) {
     const NavPolygon& polygon = *mesh.polygons()[i];
     os << i << ' ' << polygon.collision_polygon() << " [ ";
-    for (const int link : polygon.in_links()) os << link << ' ';
+    for (const int link : polygon.in_links())
+      os << link << ' ';
     os << "] [ ";
-    for (const int link : polygon.out_links()) os << link << ' ';
+    for (const int link : polygon.out_links())
+      os << link << ' ';
     os << "]\n";
   }
   os << "}\n}\n";

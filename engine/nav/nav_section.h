@@ -14,8 +14,7 @@ namespace korv {
 
 // Reads the section from its "Nav" line. Each dataset's indices are checked once it is read
 // (check_nav_dataset), collision polygon indices against collisionPolygonCount when given.
-std::shared_ptr<NavManager> load_nav_section(std::istream& is,
-                                             std::optional<int> collisionPolygonCount = std::nullopt);
+std::shared_ptr<NavManager> load_nav_section(std::istream& is, std::optional<int> collisionPolygonCount = std::nullopt);
 // Read one block of a dataset each.
 std::shared_ptr<NavMesh> load_nav_mesh(std::istream& is);
 std::shared_ptr<AdjacencyList> load_adjacency_list(std::istream& is);

@@ -8,7 +8,8 @@ PathTable::PathTable(int size) : m_size(size) {
   if (size < 0) throw Exception("The path table size is negative");
   const std::size_t n = static_cast<std::size_t>(size);
   m_entries.assign(n * n, Entry{NO_PATH_COST, -1});
-  for (std::size_t i = 0; i < n; ++i) m_entries[i * n + i].cost = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    m_entries[i * n + i].cost = 0;
 }
 
 PathTable::PathTable(int size, std::vector<Entry> entries) : m_size(size), m_entries(std::move(entries)) {

@@ -23,8 +23,8 @@ std::optional<Vector3d> StepLink::intersection(const Vector3d& start, const Vect
 }
 
 void StepLink::output(std::ostream& os) const {
-  os << link_type() << ' ' << source() << ' ' << destination() << " [ " << m_p1 << ' ' << m_p2 << " ] [ " << m_p3
-     << ' ' << m_p4 << " ]";
+  os << link_type() << ' ' << source() << ' ' << destination() << " [ " << m_p1 << ' ' << m_p2 << " ] [ " << m_p3 << ' '
+     << m_p4 << " ]";
 }
 
 Vector3d StepLink::source_position() const { return (m_p1 + m_p2) * 0.5; }

@@ -9,8 +9,7 @@ namespace korv {
 // destination polygon, at the same fraction along it.
 class StepLink : public NavLink {
 public:
-  StepLink(int source, int destination, const Vector3d& p1, const Vector3d& p2, const Vector3d& p3,
-           const Vector3d& p4)
+  StepLink(int source, int destination, const Vector3d& p1, const Vector3d& p2, const Vector3d& p3, const Vector3d& p4)
       : NavLink(source, destination), m_p1(p1), m_p2(p2), m_p3(p3), m_p4(p4) {}
 
   Vector3d dest_position() const override;

@@ -29,7 +29,8 @@ BSPTree::BSPTree(std::vector<std::shared_ptr<BSPNode>> nodes) : m_nodes(std::mov
 BSPTree::~BSPTree() {
   // Releasing the root first leaves every child owned by the list alone, so a deep tree is freed
   // without a chain of nested destructor calls.
-  while (!m_nodes.empty()) m_nodes.pop_back();
+  while (!m_nodes.empty())
+    m_nodes.pop_back();
 }
 
 std::shared_ptr<BSPTree> BSPTree::load_postorder_text(std::istream& is) {

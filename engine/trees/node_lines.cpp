@@ -12,7 +12,8 @@ BranchLine parse_branch_line(const std::vector<std::string>& tokens, int positio
   BranchLine branch;
   branch.left = to_number<int>(tokens[2], valueMessage);
   branch.right = to_number<int>(tokens[3], valueMessage);
-  for (int k = 0; k < 4; ++k) branch.plane[k] = to_number<double>(tokens[6 + k], valueMessage);
+  for (int k = 0; k < 4; ++k)
+    branch.plane[k] = to_number<double>(tokens[6 + k], valueMessage);
 
   for (const int child : {branch.left, branch.right}) {
     if (child < 0 || child >= nodeCount) {
@@ -30,15 +31,17 @@ void write_branch_line(std::ostream& os, int nodeIndex, int leftIndex, int right
 
 void write_polygon_index_list(std::ostream& os, const std::vector<int>& polygonIndices) {
   os << " [ ";
-  for (const int index : polygonIndices) os << index << ' ';
+  for (const int index : polygonIndices)
+    os << index << ' ';
   os << ']';
 }
 
-std::vector<int> parse_polygon_index_list(const std::vector<std::string>& tokens, std::size_t first,
-                                          std::size_t last, int position) {
+std::vector<int> parse_polygon_index_list(const std::vector<std::string>& tokens, std::size_t first, std::size_t last,
+                                          int position) {
   const std::string message = "A polygon index is not a number in leaf: " + std::to_string(position);
   std::vector<int> indices;
-  for (std::size_t k = first; k < last; ++k) indices.push_back(to_number<int>(tokens[k], message));
+  for (std::size_t k = first; k < last; ++k)
+    indices.push_back(to_number<int>(tokens[k], message));
   return indices;
 }
 

@@ -45,7 +45,7 @@ void write_polygon_index_list(std::ostream& os, const std::vector<int>& polygonI
 
 // Reads the polygon indices between the brackets at tokens first to last-1 (message
 // "A polygon index is not a number in leaf: " + position).
-std::vector<int> parse_polygon_index_list(const std::vector<std::string>& tokens, std::size_t first,
-                                          std::size_t last, int position);
+std::vector<int> parse_polygon_index_list(const std::vector<std::string>& tokens, std::size_t first, std::size_t last,
+                                          int position);
 
 } // namespace korv

@@ -29,7 +29,8 @@ bool OnionLeaf::is_solid(int mapIndex) const {
 
 void OnionLeaf::output(std::ostream& os) const {
   os << node_index() << " ( ";
-  for (std::size_t m = 0; m < m_solidity.size(); ++m) os << (m_solidity[m] ? '1' : '0');
+  for (std::size_t m = 0; m < m_solidity.size(); ++m)
+    os << (m_solidity[m] ? '1' : '0');
   os << " ) " << parent_index() << ' ' << m_polygonIndices.size();
   write_polygon_index_list(os, m_polygonIndices);
   os << '\n';

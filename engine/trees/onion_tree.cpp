@@ -16,7 +16,8 @@ std::shared_ptr<OnionNode> parse_onion_leaf_line(const std::vector<std::string>&
     throw Exception("Bad leaf node: " + where);
   }
   const std::string& descriptor = tokens[2];
-  if (descriptor.size() != static_cast<std::size_t>(mapCount)) throw Exception("Bad leaf solidity descriptor: " + where);
+  if (descriptor.size() != static_cast<std::size_t>(mapCount))
+    throw Exception("Bad leaf solidity descriptor: " + where);
   boost::dynamic_bitset<> solidity(descriptor.size());
   for (std::size_t m = 0; m < descriptor.size(); ++m) {
     if (descriptor[m] == '1') {
@@ -50,7 +51,8 @@ OnionTree::OnionTree(std::vector<std::shared_ptr<OnionNode>> nodes, int mapCount
 OnionTree::~OnionTree() {
   // Releasing the root first leaves every child owned by the list alone, so a deep tree is freed
   // without a chain of nested destructor calls.
-  while (!m_nodes.empty()) m_nodes.pop_back();
+  while (!m_nodes.empty())
+    m_nodes.pop_back();
 }
 
 std::shared_ptr<OnionTree> OnionTree::load_postorder_text(std::istream& is) {

@@ -45,16 +45,14 @@ void check_tree_structure(const std::vector<std::shared_ptr<Node>>& nodes, const
   }
   for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
     if (!claimed[i]) {
-      throw Exception("The " + treeName + " node at position " + std::to_string(i) +
-                      " is not reached from the root");
+      throw Exception("The " + treeName + " node at position " + std::to_string(i) + " is not reached from the root");
     }
   }
 }
 
 // Calls visit with every leaf below root, the left subtree before the right one. Iterative, so a
 // deep tree cannot exhaust the stack.
-template <typename Node, typename Visit>
-void visit_leaves_left_to_right(Node* root, Visit visit) {
+template <typename Node, typename Visit> void visit_leaves_left_to_right(Node* root, Visit visit) {
   std::vector<Node*> pending{root};
   while (!pending.empty()) {
     Node* node = pending.back();

@@ -111,7 +111,8 @@ TEST(BSPTreeTest, Refusals) {
       {"4\n0 S 2\n1 S 2\n2 B 0 1 3 ( 1 0 0 0 )\n3 B 2 0 -1 ( 0 1 0 0 )\n",
        "The BSP node at position 0 is the child of more than one branch"},
   };
-  for (const Case& c : cases) EXPECT_EQ(message_of([&] { read_tree(c.body); }), c.message) << c.body;
+  for (const Case& c : cases)
+    EXPECT_EQ(message_of([&] { read_tree(c.body); }), c.message) << c.body;
 }
 
 TEST(BSPTreeTest, SectionFraming) {
@@ -144,7 +145,9 @@ TEST(BSPTreeTest, BuiltTreesMustBeOneTree) {
   EXPECT_EQ(message_of([&] { BSPTree({b, a, root}); }), "The BSP node at position 0 has the node index 1");
   const auto stranger = BSPLeaf::make_solid_leaf(0);
   const auto other = std::make_shared<BSPBranch>(2, stranger, b, splitter);
-  EXPECT_EQ(message_of([&] { BSPTree({a, b, other}); }),
+  EXPECT_EQ(message_of([&] {
+              BSPTree({a, b, other});
+            }),
             "The children of the BSP branch at position 2 are not nodes of the list standing before it");
   EXPECT_EQ(message_of([&] { BSPBranch(2, a, nullptr, splitter); }),
             "Invalid Parameter: A branch needs two children and a splitter");
@@ -158,9 +161,8 @@ TEST(FindLeafIndexTest, PointsOnAndNearSplitters) {
   };
   // The root splits at y = 0 (A and B in front), its left branch at x = 0 (A in front).
   const std::vector<Case> cases = {
-      {{1, 1, 0}, 0},        {{-1, 1, 0}, 2},      {{1, -1, 0}, 1},     {{-1, -1, 5}, 1},
-      {{0, 0, 0}, 0},        {{-0.0009, 1, 0}, 0}, {{-0.002, 1, 0}, 2}, {{1, -0.0009, 0}, 0},
-      {{-1, -0.0009, 0}, 2}, {{1, -0.002, 0}, 1},
+      {{1, 1, 0}, 0},       {{-1, 1, 0}, 2},     {{1, -1, 0}, 1},      {{-1, -1, 5}, 1},      {{0, 0, 0}, 0},
+      {{-0.0009, 1, 0}, 0}, {{-0.002, 1, 0}, 2}, {{1, -0.0009, 0}, 0}, {{-1, -0.0009, 0}, 2}, {{1, -0.002, 0}, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(find_leaf_index(c.point, tree), c.leaf) << c.point;

@@ -88,7 +88,8 @@ TEST(OnionTreeTest, Refusals) {
       {"1\n2\n0 ( 0 ) 1 0 [ ]\n1 B 0 0 -1 ( 0 0 1 0 )\n",
        "The onion node at position 0 is the child of more than one branch"},
   };
-  for (const Case& c : cases) EXPECT_EQ(message_of([&] { read_tree(c.body); }), c.message) << c.body;
+  for (const Case& c : cases)
+    EXPECT_EQ(message_of([&] { read_tree(c.body); }), c.message) << c.body;
 }
 
 TEST(OnionTreeTest, SectionFraming) {
