@@ -58,6 +58,22 @@ TEST(BSPTreeTest, WritesWhatItReads) {
   EXPECT_EQ(out.str(), kThreeLeaves);
 }
 
+TEST(BSPTreeTest, PlanesComeBackRoundedToSixDigitsAndRenormalised) {
+  const std::shared_ptr<BSPTree> tree = read_tree("3\n0 E 2 1 [ 4 ]\n1 S 2\n2 B 0 1 -1 ( 1 2 0 3 )\n");
+  std::ostringstream out;
+  tree->save_postorder_text(out);
+  EXPECT_EQ(out.str(), "3\n0 E 2 1 [ 4 ]\n1 S 2\n2 B 0 1 -1 ( 0.447214 0.894427 0 1.34164 )\n");
+  std::istringstream again("BSPTree\n{\n" + out.str() + "}\n");
+  const std::shared_ptr<BSPTree> reread = load_bsp_tree_section(again);
+  const Plane& before = *tree->root()->as_branch()->splitter();
+  const Plane& after = *reread->root()->as_branch()->splitter();
+  EXPECT_NEAR(after.a(), before.a(), 1e-6);
+  EXPECT_NEAR(after.d(), before.d(), 1e-5);
+  EXPECT_NEAR(after.normal().length(), 1, 1e-15);
+  EXPECT_EQ(reread->leaf(0).polygon_indices(), (std::vector<int>{4}));
+  EXPECT_TRUE(reread->leaf(1).is_solid());
+}
+
 TEST(BSPTreeTest, PolygonCountIsNotComparedAndIndexAndParentTokensAreNotRead) {
   const std::shared_ptr<BSPTree> tree = read_tree("3\n7  E x 5 [ 1 2 ]\n9 S\n0 B 0 1 z ( 0 0 2 4 )\n");
   EXPECT_EQ(tree->leaf(0).polygon_indices(), (std::vector<int>{1, 2}));
