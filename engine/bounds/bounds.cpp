@@ -21,9 +21,7 @@ HalfRayHit clip_to_halfray(const std::optional<std::pair<double, double>>& line,
 
 } // namespace
 
-double AABBBounds::brush_expansion_distance(const Vector3d& n) const {
-  return -n * support_point(-n);
-}
+double AABBBounds::brush_expansion_distance(const Vector3d& n) const { return -n * support_point(-n); }
 
 HalfRayHit AABBBounds::determine_halfray_intersection(const Vector3d& start, const Vector3d& direction) const {
   const AABB box(Vector3d(-m_sx, -m_sy, -m_sz), Vector3d(m_sx, m_sy, m_sz));

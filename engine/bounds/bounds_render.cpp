@@ -28,7 +28,8 @@ void AABBBounds::render(const Vector3d& p) const {
       {-1, +1, -1}, {-1, -1, -1}, {-1, -1, +1}, {-1, +1, +1}, // x = -sx
   };
   glBegin(GL_QUADS);
-  for (const auto& c : corners) glVertex3d(p.x + c[0] * m_sx, p.y + c[1] * m_sy, p.z + c[2] * m_sz);
+  for (const auto& c : corners)
+    glVertex3d(p.x + c[0] * m_sx, p.y + c[1] * m_sy, p.z + c[2] * m_sz);
   glEnd();
   glPopAttrib();
 }

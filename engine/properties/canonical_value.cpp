@@ -47,8 +47,10 @@ bool starts_value(ValueTokenKind kind) {
   case ValueTokenKind::LBRACKET:
   case ValueTokenKind::LANGLE:
   case ValueTokenKind::LPAREN:
-  case ValueTokenKind::VECLBRACKET: return true;
-  default: return false;
+  case ValueTokenKind::VECLBRACKET:
+    return true;
+  default:
+    return false;
   }
 }
 
@@ -143,7 +145,8 @@ void ValueParser::parse() {
   m_frames.push_back(Frame{FrameKind::START});
   while (!m_done) {
     std::optional<std::size_t> size = start_value();
-    while (size) size = finish_value(*size);
+    while (size)
+      size = finish_value(*size);
   }
 }
 
@@ -174,11 +177,20 @@ std::optional<std::size_t> ValueParser::start_value() {
     m_pieces.emplace_back(token.text);
     return size;
   }
-  case ValueTokenKind::LBRACKET: open_frame(FrameKind::ARRAY); break;
-  case ValueTokenKind::LANGLE: open_frame(FrameKind::MAP); break;
-  case ValueTokenKind::LPAREN: open_frame(FrameKind::PAREN); break;
-  case ValueTokenKind::VECLBRACKET: open_frame(FrameKind::VECTOR); break;
-  default: syntax_error({});
+  case ValueTokenKind::LBRACKET:
+    open_frame(FrameKind::ARRAY);
+    break;
+  case ValueTokenKind::LANGLE:
+    open_frame(FrameKind::MAP);
+    break;
+  case ValueTokenKind::LPAREN:
+    open_frame(FrameKind::PAREN);
+    break;
+  case ValueTokenKind::VECLBRACKET:
+    open_frame(FrameKind::VECTOR);
+    break;
+  default:
+    syntax_error({});
   }
   consume();
   return std::nullopt;
@@ -214,7 +226,8 @@ std::optional<std::size_t> ValueParser::finish_value(std::size_t size) {
   switch (top.kind) {
   case FrameKind::START: {
     // The top-level value is output as soon as it is complete, before what follows is read.
-    for (const std::string& piece : m_pieces) m_output += piece;
+    for (const std::string& piece : m_pieces)
+      m_output += piece;
     if (peek().kind != ValueTokenKind::END) syntax_error({"$end"});
     m_done = true;
     return std::nullopt;

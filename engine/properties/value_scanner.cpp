@@ -10,21 +10,36 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 const char* value_token_name(ValueTokenKind kind) {
   switch (kind) {
-  case ValueTokenKind::END: return "$end";
-  case ValueTokenKind::NUMBER: return "NUMBER";
-  case ValueTokenKind::STRING: return "STRING";
-  case ValueTokenKind::VECLBRACKET: return "VECLBRACKET";
-  case ValueTokenKind::VECRBRACKET: return "VECRBRACKET";
-  case ValueTokenKind::COMMA: return "','";
-  case ValueTokenKind::LBRACKET: return "'['";
-  case ValueTokenKind::RBRACKET: return "']'";
-  case ValueTokenKind::LANGLE: return "'<'";
-  case ValueTokenKind::RANGLE: return "'>'";
-  case ValueTokenKind::LPAREN: return "'('";
-  case ValueTokenKind::RPAREN: return "')'";
-  case ValueTokenKind::SEMICOLON: return "';'";
-  case ValueTokenKind::UNDEFINED: return "$undefined";
-  case ValueTokenKind::INVALID: return "$undefined";
+  case ValueTokenKind::END:
+    return "$end";
+  case ValueTokenKind::NUMBER:
+    return "NUMBER";
+  case ValueTokenKind::STRING:
+    return "STRING";
+  case ValueTokenKind::VECLBRACKET:
+    return "VECLBRACKET";
+  case ValueTokenKind::VECRBRACKET:
+    return "VECRBRACKET";
+  case ValueTokenKind::COMMA:
+    return "','";
+  case ValueTokenKind::LBRACKET:
+    return "'['";
+  case ValueTokenKind::RBRACKET:
+    return "']'";
+  case ValueTokenKind::LANGLE:
+    return "'<'";
+  case ValueTokenKind::RANGLE:
+    return "'>'";
+  case ValueTokenKind::LPAREN:
+    return "'('";
+  case ValueTokenKind::RPAREN:
+    return "')'";
+  case ValueTokenKind::SEMICOLON:
+    return "';'";
+  case ValueTokenKind::UNDEFINED:
+    return "$undefined";
+  case ValueTokenKind::INVALID:
+    return "$undefined";
   }
   return "$undefined";
 }
@@ -57,11 +72,13 @@ ValueToken ValueScanner::next() {
 
     if (is_digit(c) || (c == '-' && start + 1 < size && is_digit(m_text[start + 1]))) {
       std::size_t end = start + 1;
-      while (end < size && is_digit(m_text[end])) ++end;
+      while (end < size && is_digit(m_text[end]))
+        ++end;
       // The point belongs to the number only when a digit follows it.
       if (end + 1 < size && m_text[end] == '.' && is_digit(m_text[end + 1])) {
         end += 2;
-        while (end < size && is_digit(m_text[end])) ++end;
+        while (end < size && is_digit(m_text[end]))
+          ++end;
       }
       m_pos = end;
       return {ValueTokenKind::NUMBER, m_text.substr(start, end - start)};
@@ -81,15 +98,24 @@ ValueToken ValueScanner::next() {
         return {ValueTokenKind::VECLBRACKET, m_text.substr(start, 2)};
       }
       return single(ValueTokenKind::LPAREN);
-    case ')': return single(ValueTokenKind::RPAREN);
-    case ',': return single(ValueTokenKind::COMMA);
-    case '[': return single(ValueTokenKind::LBRACKET);
-    case ']': return single(ValueTokenKind::RBRACKET);
-    case '<': return single(ValueTokenKind::LANGLE);
-    case '>': return single(ValueTokenKind::RANGLE);
-    case ';': return single(ValueTokenKind::SEMICOLON);
-    case '.': return single(ValueTokenKind::UNDEFINED);
-    default: return single(ValueTokenKind::INVALID);
+    case ')':
+      return single(ValueTokenKind::RPAREN);
+    case ',':
+      return single(ValueTokenKind::COMMA);
+    case '[':
+      return single(ValueTokenKind::LBRACKET);
+    case ']':
+      return single(ValueTokenKind::RBRACKET);
+    case '<':
+      return single(ValueTokenKind::LANGLE);
+    case '>':
+      return single(ValueTokenKind::RANGLE);
+    case ';':
+      return single(ValueTokenKind::SEMICOLON);
+    case '.':
+      return single(ValueTokenKind::UNDEFINED);
+    default:
+      return single(ValueTokenKind::INVALID);
     }
   }
 }

@@ -10,21 +10,21 @@ namespace korv {
 
 // The kinds of token of property value text.
 enum class ValueTokenKind {
-  END,          // the end of the text
-  NUMBER,       // -?[0-9]+(\.[0-9]+)?
-  STRING,       // "..." with no escapes
-  VECLBRACKET,  // "(" followed by one blank
-  VECRBRACKET,  // one blank followed by ")"
-  COMMA,        // ,
-  LBRACKET,     // [
-  RBRACKET,     // ]
-  LANGLE,       // <
-  RANGLE,       // >
-  LPAREN,       // (
-  RPAREN,       // )
-  SEMICOLON,    // ;
-  UNDEFINED,    // a "." that starts no number: no rule accepts it
-  INVALID,      // any other byte; the text holds that byte
+  END,         // the end of the text
+  NUMBER,      // -?[0-9]+(\.[0-9]+)?
+  STRING,      // "..." with no escapes
+  VECLBRACKET, // "(" followed by one blank
+  VECRBRACKET, // one blank followed by ")"
+  COMMA,       // ,
+  LBRACKET,    // [
+  RBRACKET,    // ]
+  LANGLE,      // <
+  RANGLE,      // >
+  LPAREN,      // (
+  RPAREN,      // )
+  SEMICOLON,   // ;
+  UNDEFINED,   // a "." that starts no number: no rule accepts it
+  INVALID,     // any other byte; the text holds that byte
 };
 
 // One token and the bytes it covers (the string's bytes without the quotes).

@@ -54,7 +54,8 @@ TEST(BoundsTest, SupportPoints) {
       {"sphere not normalised", std::make_shared<SphereBounds>(2), Vector3d(0, 0, 0.5), Vector3d(0, 0, 1)},
       {"point", std::make_shared<PointBounds>(), Vector3d(1, 2, 3), Vector3d(0, 0, 0)},
   };
-  for (const Case& c : cases) expect_vector(c.bounds->support_point(c.direction), c.expected, c.name);
+  for (const Case& c : cases)
+    expect_vector(c.bounds->support_point(c.direction), c.expected, c.name);
 }
 
 TEST(BoundsTest, HalfRayIntersections) {

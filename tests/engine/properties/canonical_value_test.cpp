@@ -152,9 +152,11 @@ TEST(CanonicalValueTest, NestingDepthIsBounded) {
   // A vector nested in the last place of another holds three entries per level.
   const auto vectors = [](int depth) {
     std::string text;
-    for (int i = 0; i < depth; ++i) text += "( 1 2 ";
+    for (int i = 0; i < depth; ++i)
+      text += "( 1 2 ";
     text += "3";
-    for (int i = 0; i < depth; ++i) text += " )";
+    for (int i = 0; i < depth; ++i)
+      text += " )";
     return text;
   };
   EXPECT_EQ(canonicalise(vectors(3332)).printed, "");
