@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 namespace korv {
@@ -135,6 +136,49 @@ TEST(BSPCompilerTest, ChooseSplitPolyKeepsEarliestOfEqualScores) {
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->index, 3);
   EXPECT_FALSE(compiler.choose_split_poly(std::vector<Entry>{{0, false, false}, {1, false, false}}));
+}
+
+// The choice against a plain scoring of every candidate, on random triangles with hints among them.
+TEST(BSPCompilerTest, ChooseSplitPolyAgreesWithPlainScoring) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> coordinate(0, 10);
+  ColPolys polygons;
+  while (polygons.size() < 60) {
+    const Vector3d a(coordinate(random), coordinate(random), coordinate(random));
+    const Vector3d b(coordinate(random), coordinate(random), coordinate(random));
+    const Vector3d c(coordinate(random), coordinate(random), coordinate(random));
+    if (cross(b - a, c - a).length() > 1) polygons.push_back(col({a, b, c}));
+  }
+  using Entry = BSPCompiler<CollisionPolygon>::PolyIndex;
+  for (const double weight : {0.0, 0.5, 4.0, 50.0, -1.0}) {
+    for (int trial = 0; trial < 20; ++trial) {
+      BSPCompiler<CollisionPolygon> compiler(polygons, {}, weight);
+      std::vector<Entry> list;
+      for (int i = 0; i < 60; ++i) {
+        if (random() % 3 != 0) list.push_back({i, random() % 5 != 0, random() % 6 == 0});
+      }
+      double best = 2147483647;
+      int expected = -1;
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].splitCandidate) continue;
+        const Plane plane = make_plane(*polygons[list[i].index]);
+        int balance = 0, splits = 0;
+        for (std::size_t j = 0; j < list.size(); ++j) {
+          if (j == i || list[j].isHint) continue;
+          const PlaneClassification side = classify_polygon_against_plane(*polygons[list[j].index], plane);
+          balance += side == CP_FRONT ? 1 : side == CP_BACK ? -1 : 0;
+          splits += side == CP_STRADDLE ? 1 : 0;
+        }
+        const double score = std::abs(balance) + weight * splits + (list[i].isHint ? 100000 : 0);
+        if (score < best) {
+          best = score;
+          expected = list[i].index;
+        }
+      }
+      const auto chosen = compiler.choose_split_poly(list);
+      EXPECT_EQ(chosen ? chosen->index : -1, expected) << weight << " " << trial;
+    }
+  }
 }
 
 } // namespace

@@ -46,11 +46,9 @@ public:
       portals->splice(portals->end(), clip_to_tree(make_initial_portal(plane), tree));
     }
     for (auto it = portals->begin(); it != portals->end(); ++it) {
-      const Poly& portal = **it;
-      const auto& vertices = portal.vertices();
-      it = portals->insert(std::next(it), std::make_shared<Poly>(std::vector<typename Poly::VertexType>(
-                                                                     vertices.rbegin(), vertices.rend()),
-                                                                 flip_portal_info(portal.auxiliary_data())));
+      std::shared_ptr<Poly> twin = flipped_winding(**it);
+      twin->auxiliary_data() = flip_portal_info((*it)->auxiliary_data());
+      it = portals->insert(std::next(it), std::move(twin));
     }
     return portals;
   }
