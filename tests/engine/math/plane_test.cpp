@@ -1,20 +1,14 @@
 #include "engine/math/aabb.h"
 #include "engine/math/plane.h"
 
+#include "tests/support/message_of.h"
+
 #include <gtest/gtest.h>
 
 namespace korv {
 namespace {
 
-template <typename F>
-std::string message_of(F f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.cause();
-  }
-  return "no exception";
-}
+using test::message_of;
 
 TEST(PlaneTest, ConstructorsNormalise) {
   const Plane p(Vector3d(0, 0, 2), 4.0);

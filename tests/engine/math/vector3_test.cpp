@@ -1,5 +1,7 @@
 #include "engine/math/vector3.h"
 
+#include "tests/support/message_of.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,15 +9,7 @@
 namespace korv {
 namespace {
 
-template <typename F>
-std::string message_of(F f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.cause();
-  }
-  return "no exception";
-}
+using test::message_of;
 
 TEST(Vector3Test, Arithmetic) {
   const Vector3d a(1, 2, 3), b(4, 5, 6);

@@ -1,19 +1,13 @@
 #include "engine/util/properties.h"
 
+#include "tests/support/message_of.h"
+
 #include <gtest/gtest.h>
 
 namespace korv {
 namespace {
 
-template <typename F>
-std::string message_of(F f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.cause();
-  }
-  return "no exception";
-}
+using test::message_of;
 
 TEST(PropertiesTest, TypedAccess) {
   Properties p;

@@ -2,6 +2,8 @@
 
 #include "engine/util/exception.h"
 
+#include "tests/support/message_of.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,14 +17,7 @@ namespace {
 const std::string NOT_KNOWN = "The mouse position is not yet known";
 const std::string NOT_PRESSED = "The specified mouse button is not currently pressed";
 
-std::string message_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.cause();
-  }
-  return "no exception";
-}
+using test::message_of;
 
 void expect_nothing_down(const InputState& input) {
   for (int key = 0; key < InputState::KEY_COUNT; ++key) {
