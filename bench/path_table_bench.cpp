@@ -5,7 +5,8 @@
 // The Boost Graph Library's edge iterator holds an optional that GCC cannot prove set once inlined.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-#include "tools/common/path_table_kernel.h"
+#include "tools/common/adjacency_table.h"
+#include "tools/common/build_path_table.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
@@ -13,7 +14,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -62,21 +62,16 @@ void BM_PathTableAgainstBoost(benchmark::State& state) {
     boost::add_edge(edge.from, edge.to, edge.length, graph);
   }
 
+  korv::AdjacencyList list(n);
+  for (const GraphEdge& edge : edges) {
+    list.add_edge(edge.from, {edge.to, edge.length});
+  }
+  const korv::AdjacencyTable table(list);
+
   double ours = 0, boost = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    std::vector<float> cost(size * size, 2147483648.0f);
-    std::vector<std::int32_t> next(size * size, -1);
-    for (std::size_t i = 0; i < size; ++i) {
-      cost[i * size + i] = 0;
-    }
-    for (const GraphEdge& edge : edges) {
-      cost[edge.from * size + edge.to] = edge.length;
-      next[edge.from * size + edge.to] = edge.to;
-    }
-    korv::relax_routes_in_place(size, cost.data(), next.data());
-    benchmark::DoNotOptimize(cost.data());
-    benchmark::DoNotOptimize(next.data());
+    benchmark::DoNotOptimize(korv::build_path_table(table));
     ours += seconds_since(start);
 
     start = std::chrono::steady_clock::now();
