@@ -2,6 +2,8 @@
 #include "tools/common/plane_pred.h"
 #include "tools/common/tolerant_plane_map.h"
 
+#include "tests/tools/support/tool_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,6 +114,18 @@ TEST(TolerantPlaneMapTest, ChainFindsEarliestMember) {
   EXPECT_EQ(map.find(Plane(0, 0, 1, 1.0012))->value, 2);
   EXPECT_EQ(map.find(Plane(0, 0, 1, 0.5)), nullptr);
   EXPECT_EQ(map.size(), 2u);
+}
+
+TEST(TolerantPlaneMapTest, FarPlanesAndNonFiniteOnes) {
+  TolerantPlaneSet set(PORTAL_PRED);
+  EXPECT_TRUE(set.insert(Plane(0, 0, 1, 1e300)));
+  EXPECT_TRUE(set.insert(Plane(0, 0, 1, 9e299)));
+  EXPECT_FALSE(set.insert(Plane(0, 0, 1, 1e300)));
+  EXPECT_TRUE(set.insert(Plane(0, 0, 1, -1e300)));
+  const double nan = std::nan("");
+  EXPECT_EQ(test::message_of([&] { set.insert(Plane(0, 0, 1, nan)); }),
+            "A plane has a component that is not a finite number");
+  EXPECT_EQ(set.size(), 3u);
 }
 
 // Against a plain search over all members, on random planes clustered so that many are near-equal.

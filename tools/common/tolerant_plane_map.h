@@ -3,6 +3,7 @@
 // planes.
 #pragma once
 
+#include "engine/util/exception.h"
 #include "tools/common/plane_pred.h"
 
 #include <algorithm>
@@ -43,6 +44,11 @@ public:
   // The entry whose key is near-equal to the plane, or a new entry (plane, Value()); the flag is
   // true when the entry is new.
   std::pair<Entry*, bool> insert(const Plane& plane) {
+    // Exact ordering needs comparable numbers; a plane made from absurd coordinates may not have them.
+    if (!(std::isfinite(plane.a()) && std::isfinite(plane.b()) && std::isfinite(plane.c()) &&
+          std::isfinite(plane.d()))) {
+      throw Exception("A plane has a component that is not a finite number");
+    }
     const std::size_t found = find_index(plane);
     if (found != NONE) return {&m_entries[found], false};
     m_entries.push_back(Entry{plane, Value()});
@@ -86,8 +92,13 @@ private:
     return {quantise(p.a(), m_angleCell), quantise(p.b(), m_angleCell), quantise(p.c(), m_angleCell),
             quantise(p.d(), m_distanceCell)};
   }
+  // Far-out values share the outermost cells, which keeps the conversion and the neighbour steps
+  // defined; the exact test inside the cells still decides.
   static std::int64_t quantise(double value, double cell) {
-    return static_cast<std::int64_t>(std::floor(value / cell));
+    const double q = std::floor(value / cell);
+    if (!(q > -4e18)) return static_cast<std::int64_t>(-4e18);
+    if (!(q < 4e18)) return static_cast<std::int64_t>(4e18);
+    return static_cast<std::int64_t>(q);
   }
 
   std::size_t find_index(const Plane& plane) const {
