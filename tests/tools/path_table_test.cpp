@@ -1,6 +1,6 @@
 #include "engine/nav/step_link.h"
 #include "engine/nav/walk_link.h"
-#include "tests/tools/support/tool_test_support.h"
+#include "tests/support/message_of.h"
 #include "tools/common/adjacency_table.h"
 #include "tools/common/build_path_table.h"
 
