@@ -1,5 +1,8 @@
 #include "game/gui/picture.h"
 
+#include "game/gui/button.h"
+#include "world/input/input_state.h"
+
 #include "engine/util/exception.h"
 #include "game/gui/screen.h"
 #include "tests/game/gl_test_window.h"
@@ -79,6 +82,26 @@ TEST_F(ScreenDrawingTest, APictureFillsItsRectangleWithImageRowZeroAtTheTop) {
     EXPECT_EQ(pixel_at(GL_BACK, c.x, c.y), c.colour) << c.x << ", " << c.y;
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ScreenDrawingTest, AButtonShowsItsActiveFaceWhileHovered) {
+  const std::string inactive = (m_dir / "inactive.png").string();
+  const std::string active = (m_dir / "active.png").string();
+  test::write_file(inactive, test::as_text(test::encode_rgb_png({255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0}, 2, 2)));
+  test::write_file(active, test::as_text(test::encode_rgb_png({0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0}, 2, 2)));
+  auto button = std::make_shared<Button>(inactive, active, Button::Action());
+  button->fit(Extents{300, 200, 500, 300}, nullptr);
+
+  InputState input;
+  const std::vector<std::pair<int, Colour>> frames = {{50, RED}, {400, GREEN}, {50, RED}};
+  for (const auto& [x, colour] : frames) {
+    input.set_mouse_position(x, 250);
+    button->handle_input(input);
+    glClear(GL_COLOR_BUFFER_BIT);
+    button->render();
+    glFinish();
+    EXPECT_EQ(pixel_at(GL_BACK, 400, 250), colour) << x;
+  }
 }
 
 TEST_F(ScreenDrawingTest, ViewportsOfAComponent) {
