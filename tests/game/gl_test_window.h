@@ -3,9 +3,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace korv::test {
 
@@ -17,7 +19,12 @@ constexpr int GL_TEST_WINDOW_HEIGHT = 600;
 inline void open_gl_test_window() {
   static bool opened = false;
   if (opened) return;
-  if (SDL_Init(SDL_INIT_VIDEO) < 0) throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+  // On a busy machine the X server started for the tests sometimes refuses the very first
+  // connections: try a few times before giving up.
+  for (int attempt = 1; SDL_Init(SDL_INIT_VIDEO) < 0; ++attempt) {
+    if (attempt == 10) throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
   std::atexit(SDL_Quit);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);

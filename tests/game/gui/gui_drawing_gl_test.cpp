@@ -33,7 +33,7 @@ protected:
   void TearDown() override {
     Screen& screen = Screen::instance();
     screen.clear();
-    screen.fit(*screen.own_extents(), nullptr);
+    if (screen.own_extents()) screen.fit(*screen.own_extents(), nullptr);
   }
 
   // A 2 × 2 picture: red and green on top, blue and white below.
