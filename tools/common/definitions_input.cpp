@@ -1,0 +1,32 @@
+#include "tools/common/definitions_input.h"
+
+#include "engine/defs/definitions.h"
+#include "engine/io/definitions_specifier.h"
+#include "engine/util/exception.h"
+#include "engine/util/resource_directories.h"
+#include "engine/xml/xml_parser.h"
+
+#include <fstream>
+
+namespace korv {
+
+std::string load_definitions_specifier(const std::string& specifierFilename) {
+  std::ifstream is(specifierFilename);
+  if (!is) throw Exception("Could not open " + specifierFilename + " for reading");
+  return load_definitions_specifier_section(is);
+}
+
+std::filesystem::path definitions_file_path(const std::string& definitionsFilename) {
+  return join_resource_name(determine_settings_directory(), definitionsFilename);
+}
+
+std::shared_ptr<BoundsManager> load_bounds_definitions(const std::filesystem::path& definitionsPath) {
+  auto lexer = std::make_shared<XMLLexer>(definitionsPath.string());
+  XMLParser parser(lexer);
+  const auto root = parser.parse();
+  const auto bounds =
+      root->find_unique_child("definitions")->find_unique_child("objects")->find_unique_child("bounds");
+  return load_bounds(*bounds);
+}
+
+} // namespace korv

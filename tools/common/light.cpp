@@ -1,0 +1,24 @@
+#include "tools/common/light.h"
+
+#include "engine/util/exception.h"
+
+#include <fstream>
+
+namespace korv {
+
+void write_lights(std::ostream& os, const std::vector<Light>& lights) {
+  os << "Lights\n{\n" << lights.size() << '\n';
+  for (const Light& light : lights) {
+    os << light.position << " [ " << light.colour.r << ' ' << light.colour.g << ' ' << light.colour.b << " ] "
+       << light.falloffRadius << '\n';
+  }
+  os << "}\n";
+}
+
+void save_lights(const std::string& filename, const std::vector<Light>& lights) {
+  std::ofstream os(filename);
+  if (!os) throw Exception("Could not open " + filename + " for writing");
+  write_lights(os, lights);
+}
+
+} // namespace korv
