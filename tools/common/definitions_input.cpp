@@ -5,14 +5,12 @@
 #include "engine/util/exception.h"
 #include "engine/util/resource_directories.h"
 #include "engine/xml/xml_parser.h"
-
-#include <fstream>
+#include "tools/common/tool_files.h"
 
 namespace korv {
 
 std::string load_definitions_specifier(const std::string& specifierFilename) {
-  std::ifstream is(specifierFilename);
-  if (!is) throw Exception("Could not open " + specifierFilename + " for reading");
+  std::ifstream is = open_input_file(specifierFilename);
   return load_definitions_specifier_section(is);
 }
 

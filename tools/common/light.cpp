@@ -1,8 +1,6 @@
 #include "tools/common/light.h"
 
-#include "engine/util/exception.h"
-
-#include <fstream>
+#include "tools/common/tool_files.h"
 
 namespace korv {
 
@@ -16,9 +14,9 @@ void write_lights(std::ostream& os, const std::vector<Light>& lights) {
 }
 
 void save_lights(const std::string& filename, const std::vector<Light>& lights) {
-  std::ofstream os(filename);
-  if (!os) throw Exception("Could not open " + filename + " for writing");
+  std::ofstream os = open_output_file(filename);
   write_lights(os, lights);
+  finish_output_file(os, filename);
 }
 
 } // namespace korv

@@ -6,8 +6,8 @@
 #include "engine/util/exception.h"
 #include "engine/util/number_conversion.h"
 #include "tools/common/mef_aux_data.h"
+#include "tools/common/tool_files.h"
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -51,11 +51,10 @@ std::string read_untrimmed_field(std::istream& is, const std::string& name) {
   return parse_field(name, line).second;
 }
 
-double read_triple_field(std::istream& is, const std::string& name, double (&out)[3]) {
+void read_triple_field(std::istream& is, const std::string& name, double (&out)[3]) {
   if (!parse_bracketed_triple(read_untrimmed_field(is, name), out)) {
     throw Exception("The value for " + name + " was not of the right type");
   }
-  return 0;
 }
 
 // The texture coordinates of a face: a zero scale would divide by zero and write coordinates that
@@ -187,15 +186,14 @@ void read_mef(std::istream& is, std::vector<RenderBrushPtr>& brushes, std::vecto
 }
 
 void save_definitions_specifier(const std::string& filename, const std::string& definitionsFilename) {
-  std::ofstream os(filename);
-  if (!os) throw Exception("Could not open " + filename + " for writing");
+  std::ofstream os = open_output_file(filename);
   os << "DefinitionsSpecifier\n{\n" << definitionsFilename << "\n}\n";
+  finish_output_file(os, filename);
 }
 
 void convert_mef_file(const std::string& definitionsSpecifierOutput, const std::string& lightsOutput,
                       const std::string& mefInput, const std::string& brushesOutput) {
-  std::ifstream is(mefInput);
-  if (!is) throw Exception("Could not open " + mefInput + " for reading");
+  std::ifstream is = open_input_file(mefInput);
   std::vector<RenderBrushPtr> brushes;
   std::vector<Light> lights;
   read_mef(is, brushes, lights);
