@@ -42,12 +42,12 @@ TEST(BrushSortingTest, WalkableWithinFortyFiveDegreesOfUp) {
   const RenderBrush brush(AABB(Vector3d(-1, -1, -1), Vector3d(2, 2, 2)), faces, BrushFunction::COLLISION);
 
   const CollisionBrushPtr converted = render_to_collision_brush(brush);
-  EXPECT_EQ(converted->function(), BrushFunction::COLLISION);
-  EXPECT_EQ(converted->bounds().minimum().x, -1);
-  EXPECT_EQ(converted->bounds().maximum().z, 2);
-  ASSERT_EQ(converted->polygons().size(), cases.size());
+  EXPECT_EQ(converted->function, BrushFunction::COLLISION);
+  EXPECT_EQ(converted->bounds.minimum().x, -1);
+  EXPECT_EQ(converted->bounds.maximum().z, 2);
+  ASSERT_EQ(converted->polygons.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    const CollisionPolygon& polygon = *converted->polygons()[i];
+    const CollisionPolygon& polygon = *converted->polygons[i];
     EXPECT_EQ(polygon.auxiliary_data(), ColPolyAuxData(-1, cases[i].walkable)) << cases[i].degrees;
     ASSERT_EQ(polygon.vertices().size(), 3u);
     EXPECT_EQ(polygon.vertices()[1].x, faces[i]->vertices()[1].x);
@@ -89,12 +89,12 @@ TEST(BrushSortingTest, DividesTheImportedRoom) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "");
 
-  const auto all = load_brushes<RenderBrush>((dir / "room.brushes").string());
-  const auto normal = load_brushes<RenderBrush>((dir / "normal.brushes").string());
-  const auto collision = load_brushes<CollisionBrush>((dir / "collision.brushes").string());
-  const auto detail = load_brushes<RenderBrush>((dir / "detail.brushes").string());
+  const auto all = load_brushes<RenderPolygon>((dir / "room.brushes").string());
+  const auto normal = load_brushes<RenderPolygon>((dir / "normal.brushes").string());
+  const auto collision = load_brushes<CollisionPolygon>((dir / "collision.brushes").string());
+  const auto detail = load_brushes<RenderPolygon>((dir / "detail.brushes").string());
   const auto hints = load_bare_polygon_file<RenderPolygon>((dir / "hint.polys").string());
-  const auto special = load_brushes<RenderBrush>((dir / "special.brushes").string());
+  const auto special = load_brushes<RenderPolygon>((dir / "special.brushes").string());
   ASSERT_EQ(all.size(), 10u);
   EXPECT_EQ(normal.size(), 6u);
   ASSERT_EQ(collision.size(), 7u);
@@ -108,21 +108,21 @@ TEST(BrushSortingTest, DividesTheImportedRoom) {
   for (const auto& brush : normal) write_brush(*brush, writtenNormal);
   EXPECT_EQ(writtenNormal.str(), expectedNormal.str());
 
-  EXPECT_EQ(collision[6]->function(), BrushFunction::COLLISION);
-  EXPECT_EQ(collision[0]->function(), BrushFunction::NORMAL);
+  EXPECT_EQ(collision[6]->function, BrushFunction::COLLISION);
+  EXPECT_EQ(collision[0]->function, BrushFunction::NORMAL);
   // The floor's top face is walkable, its bottom and sides are not.
-  EXPECT_EQ(collision[0]->polygons()[0]->auxiliary_data(), ColPolyAuxData(-1, false));
-  EXPECT_EQ(collision[0]->polygons()[1]->auxiliary_data(), ColPolyAuxData(-1, true));
-  EXPECT_EQ(collision[0]->polygons()[2]->auxiliary_data(), ColPolyAuxData(-1, false));
-  EXPECT_EQ(detail[0]->function(), BrushFunction::DETAIL);
-  EXPECT_EQ(special[0]->function(), BrushFunction::WATER);
+  EXPECT_EQ(collision[0]->polygons[0]->auxiliary_data(), ColPolyAuxData(-1, false));
+  EXPECT_EQ(collision[0]->polygons[1]->auxiliary_data(), ColPolyAuxData(-1, true));
+  EXPECT_EQ(collision[0]->polygons[2]->auxiliary_data(), ColPolyAuxData(-1, false));
+  EXPECT_EQ(detail[0]->function, BrushFunction::DETAIL);
+  EXPECT_EQ(special[0]->function, BrushFunction::WATER);
   for (const auto& hint : hints) {
     EXPECT_EQ(hint->auxiliary_data(), "HINT");
     EXPECT_EQ(std::fabs(hint->normal().y), 1);
   }
   EXPECT_EQ(test::read_file(dir / "hint.polys"),
-            "4 ( 0 7.5 0 0 -0 ) ( 16 7.5 0 4 -0 ) ( 16 7.5 8 4 -2 ) ( 0 7.5 8 0 -2 ) HINT\n"
-            "4 ( 0 8.5 0 0 -0 ) ( 0 8.5 8 0 -2 ) ( 16 8.5 8 4 -2 ) ( 16 8.5 0 4 -0 ) HINT\n");
+            "4 ( 0 7.5 0 0 0 ) ( 16 7.5 0 4 0 ) ( 16 7.5 8 4 -2 ) ( 0 7.5 8 0 -2 ) HINT\n"
+            "4 ( 0 8.5 0 0 0 ) ( 0 8.5 8 0 -2 ) ( 16 8.5 8 4 -2 ) ( 16 8.5 0 4 0 ) HINT\n");
 }
 
 TEST(BrushSortingTest, EveryOutputIsWrittenEvenWhenEmpty) {

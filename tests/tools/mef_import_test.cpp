@@ -55,22 +55,22 @@ TEST(MefImportTest, RoomMapThroughTheProgram) {
   EXPECT_EQ(test::read_file(dir / "room.lights"), "Lights\n{\n1\n( 8 8 7 ) [ 1 0.5 0.25 ] 10\n}\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "room.objects"));
 
-  const std::vector<RenderBrushPtr> brushes = load_brushes<RenderBrush>((dir / "room.brushes").string());
+  const std::vector<RenderBrushPtr> brushes = load_brushes<RenderPolygon>((dir / "room.brushes").string());
   const std::vector<BrushFunction> expected = {
       BrushFunction::NORMAL, BrushFunction::NORMAL, BrushFunction::NORMAL,    BrushFunction::NORMAL, BrushFunction::NORMAL,
       BrushFunction::NORMAL, BrushFunction::DETAIL, BrushFunction::COLLISION, BrushFunction::HINT,   BrushFunction::WATER};
   ASSERT_EQ(brushes.size(), expected.size());
   for (std::size_t i = 0; i < brushes.size(); ++i) {
-    EXPECT_EQ(brushes[i]->function(), expected[i]) << i;
-    EXPECT_EQ(brushes[i]->polygons().size(), 6u) << i;
+    EXPECT_EQ(brushes[i]->function, expected[i]) << i;
+    EXPECT_EQ(brushes[i]->polygons.size(), 6u) << i;
   }
   // The floor, in world units.
-  EXPECT_EQ(brushes[0]->bounds().minimum().x, -1);
-  EXPECT_EQ(brushes[0]->bounds().maximum().y, 17);
-  EXPECT_EQ(brushes[0]->bounds().maximum().z, 0);
+  EXPECT_EQ(brushes[0]->bounds.minimum().x, -1);
+  EXPECT_EQ(brushes[0]->bounds.maximum().y, 17);
+  EXPECT_EQ(brushes[0]->bounds.maximum().z, 0);
 
   // The pillar's bottom face: offsets 16 and 8, scales 2 and 0.5, turned by 90 degrees.
-  const RenderPolygon& bottom = *brushes[6]->polygons()[0];
+  const RenderPolygon& bottom = *brushes[6]->polygons[0];
   EXPECT_EQ(bottom.auxiliary_data(), "brick");
   const TexturedVector3d& corner = bottom.vertices()[0];
   EXPECT_EQ(corner.x, 7);
@@ -105,7 +105,7 @@ TEST(MefImportTest, TextureCoordinates) {
                                                         "128 128 )\nPolyCount 1\nPolygon " +
                                                c.polygon + " tex " + c.texturePlane + "\n}\n");
     ASSERT_EQ(contents.brushes.size(), 1u);
-    const TexturedVector3d& vertex = contents.brushes[0]->polygons()[0]->vertices()[0];
+    const TexturedVector3d& vertex = contents.brushes[0]->polygons[0]->vertices()[0];
     EXPECT_EQ(vertex.x, c.x) << c.polygon;
     EXPECT_EQ(vertex.y, c.y) << c.polygon;
     EXPECT_EQ(vertex.z, c.z) << c.polygon;
@@ -168,7 +168,7 @@ TEST(MefImportTest, Failures) {
       {HEADER + "PolyhedralBrush\n{\nFunction NORMAL\n", "Unexpected EOF whilst trying to read bounds"},
       {HEADER + "PolyhedralBrush\n{\nFunction normal\n", "Unexpected brush function normal"},
       {HEADER + "PolyhedralBrush\n{\nFunction NORMAL x\nBounds ( 0 0 0 ) ( 1 1 1 )\n",
-       "Unexpected brush function NORMAL x"},
+       "Unexpected text after the brush function on the line NORMAL x"},
       {HEADER + "PolyhedralBrush\n{\nFunction NORMAL\nPolyCount 0\n", "PolyhedralBrush: Expected Bounds"},
       {HEADER + "PolyhedralBrush\n{\nFunction NORMAL\nBounds (0 0 0) (1 1 1)\n",
        "PolyhedralBrush: Invalid bounds specification"},

@@ -5,7 +5,7 @@
 
 #include "engine/bounds/bounds.h"
 #include "engine/math/aabb.h"
-#include "tools/common/brush.h"
+#include "tools/common/brush_kinds.h"
 #include "tools/common/tolerant_plane_map.h"
 
 #include <memory>

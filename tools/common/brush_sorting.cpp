@@ -7,7 +7,7 @@ namespace korv {
 
 CollisionBrushPtr render_to_collision_brush(const RenderBrush& brush) {
   std::vector<CollisionPolygonPtr> polygons;
-  for (const RenderPolygonPtr& source : brush.polygons()) {
+  for (const RenderPolygonPtr& source : brush.polygons) {
     std::vector<Vector3d> vertices;
     for (const TexturedVector3d& v : source->vertices()) vertices.emplace_back(v.x, v.y, v.z);
     ColPolyAuxData aux;
@@ -15,13 +15,13 @@ CollisionBrushPtr render_to_collision_brush(const RenderBrush& brush) {
     aux.walkable = is_walkable_normal(source->normal());
     polygons.push_back(std::make_shared<CollisionPolygon>(vertices, aux));
   }
-  return std::make_shared<CollisionBrush>(brush.bounds(), polygons, brush.function());
+  return std::make_shared<CollisionBrush>(brush.bounds, polygons, brush.function);
 }
 
 std::vector<RenderPolygonPtr> extract_hint_polygons(const std::vector<RenderBrushPtr>& hintBrushes) {
   std::vector<RenderPolygonPtr> hints;
   for (const RenderBrushPtr& brush : hintBrushes) {
-    for (const RenderPolygonPtr& polygon : brush->polygons()) {
+    for (const RenderPolygonPtr& polygon : brush->polygons) {
       if (polygon->auxiliary_data() == "HINT") hints.push_back(polygon);
     }
   }
@@ -30,11 +30,11 @@ std::vector<RenderPolygonPtr> extract_hint_polygons(const std::vector<RenderBrus
 
 void divide_brushes(const std::string& input, const std::string& normalOutput, const std::string& collisionOutput,
                     const std::string& detailOutput, const std::string& hintOutput, const std::string& specialOutput) {
-  const std::vector<RenderBrushPtr> brushes = load_brushes<RenderBrush>(input);
+  const std::vector<RenderBrushPtr> brushes = load_brushes<RenderPolygon>(input);
 
   std::vector<RenderBrushPtr> normal, collision, detail, hint, special;
   for (const RenderBrushPtr& brush : brushes) {
-    switch (brush->function()) {
+    switch (brush->function) {
     case BrushFunction::NORMAL:
       normal.push_back(brush);
       collision.push_back(brush);
@@ -67,10 +67,10 @@ void divide_brushes(const std::string& input, const std::string& normalOutput, c
 }
 
 void convert_brush_file(const std::string& input, const std::string& output) {
-  const std::vector<RenderBrushPtr> brushes = load_brushes_without_functions<RenderBrush>(input);
+  const std::vector<RenderBrushPtr> brushes = load_brushes<RenderPolygon>(input, BrushLayout::WITHOUT_FUNCTION);
   std::vector<CollisionBrushPtr> converted;
   for (const RenderBrushPtr& brush : brushes) converted.push_back(render_to_collision_brush(*brush));
-  save_brushes_without_functions(output, converted);
+  save_brushes(output, converted, BrushLayout::WITHOUT_FUNCTION);
 }
 
 } // namespace korv

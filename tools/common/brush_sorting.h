@@ -2,7 +2,7 @@
 // collision brushes (brushsort and colbrush).
 #pragma once
 
-#include "tools/common/brush.h"
+#include "tools/common/brush_kinds.h"
 
 #include <string>
 #include <vector>

@@ -75,6 +75,17 @@ RenderPolygonPtr convert_polygon(const MEFPolygon& polygon, std::size_t brushNum
   return std::make_shared<RenderPolygon>(vertices, aux.textureName);
 }
 
+// TEMP: to move beside the brush file reader
+BrushFunction read_brush_function_line(const std::string& line) {
+  BrushFunction function;
+  std::istringstream words(line);
+  words >> function;
+  if (words.peek() != std::istringstream::traits_type::eof()) {
+    throw Exception("Unexpected text after the brush function on the line " + line);
+  }
+  return function;
+}
+
 } // namespace
 
 void read_polyhedral_brush(std::istream& is, std::vector<RenderBrushPtr>& brushes) {
@@ -84,14 +95,14 @@ void read_polyhedral_brush(std::istream& is, std::vector<RenderBrushPtr>& brushe
   read_line(is, line, "brush function");
   BrushFunction function = BrushFunction::NORMAL;
   if (line.size() >= 10 && starts_with(line, "Function")) {
-    function = parse_brush_function(rest_from(line, 10));
+    function = read_brush_function_line(rest_from(line, 10));
     read_line(is, line, "bounds");
   } else {
     std::cout << "Warning: Missing brush function, defaulting to NORMAL" << std::endl;
   }
 
   if (!starts_with(line, "Bounds")) throw Exception("PolyhedralBrush: Expected Bounds");
-  const AABB bounds = read_bounds(rest_from(line, 8), MEF_UNIT_SCALE);
+  const AABB bounds = RenderBrush::read_bounds(rest_from(line, 8), MEF_UNIT_SCALE);
 
   read_line(is, line, "polygon count");
   if (!starts_with(line, "PolyCount")) throw Exception("PolyhedralBrush: Expected PolyCount");

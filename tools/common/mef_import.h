@@ -1,7 +1,7 @@
 // Reading an editor map ("MEF 3" text) into render brushes and lights, and the mefimport driver.
 #pragma once
 
-#include "tools/common/brush.h"
+#include "tools/common/brush_kinds.h"
 #include "tools/common/light.h"
 
 #include <istream>
