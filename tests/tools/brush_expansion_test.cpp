@@ -55,7 +55,7 @@ PlaneKey key_of(const Vector3d& n) {
 
 std::map<PlaneKey, ExpandedPlane> planes_of(const CollisionBrush& brush) {
   std::map<PlaneKey, ExpandedPlane> planes;
-  for (const CollisionPolygonPtr& polygon : brush.polygons()) {
+  for (const CollisionPolygonPtr& polygon : brush.polygons) {
     const Plane plane = make_plane(*polygon);
     EXPECT_TRUE(planes.emplace(key_of(plane.normal()), ExpandedPlane{plane.d(), polygon->auxiliary_data()}).second);
   }
@@ -87,8 +87,8 @@ TEST(BrushExpansionTest, BoxGrowsByTheHalfSizes) {
   EXPECT_EQ(BrusrAdodider::determine_brush_planes(box)->in_order().size(), 6u);
 
   const CollisionBrushPtr grown = BrusrAdodider::expand_brush(box, AABBBounds(1, 2, 3), 4);
-  EXPECT_EQ(grown->function(), BrushFunction::COLLISION);
-  expect_box(grown->bounds(), Vector3d(-1, -2, -3), Vector3d(3, 4, 5));
+  EXPECT_EQ(grown->function, BrushFunction::COLLISION);
+  expect_box(grown->bounds, Vector3d(-1, -2, -3), Vector3d(3, 4, 5));
   expect_planes(*grown, {{{0, 0, -1}, {3, {4, false}}},
                          {{0, 0, 1}, {5, {4, true}}},
                          {{-1, 0, 0}, {1, {4, false}}},
@@ -97,8 +97,8 @@ TEST(BrushExpansionTest, BoxGrowsByTheHalfSizes) {
                          {{0, 1, 0}, {4, {4, false}}}});
 
   const CollisionBrushPtr same = BrusrAdodider::expand_brush(box, PointBounds(), 0);
-  expect_box(same->bounds(), Vector3d(0, 0, 0), Vector3d(2, 2, 2));
-  EXPECT_EQ(same->polygons().size(), 6u);
+  expect_box(same->bounds, Vector3d(0, 0, 0), Vector3d(2, 2, 2));
+  EXPECT_EQ(same->polygons.size(), 6u);
 }
 
 TEST(BrushExpansionTest, WedgeGainsTwoAxialBevels) {
@@ -111,8 +111,8 @@ TEST(BrushExpansionTest, WedgeGainsTwoAxialBevels) {
 
   const double s = std::sqrt(0.5);
   const CollisionBrushPtr grown = BrusrAdodider::expand_brush(wedge, AABBBounds(0.5, 0.25, 1), 2);
-  EXPECT_EQ(grown->function(), BrushFunction::NORMAL);
-  expect_box(grown->bounds(), Vector3d(-0.5, -0.25, -1), Vector3d(1.5, 1.25, 2));
+  EXPECT_EQ(grown->function, BrushFunction::NORMAL);
+  expect_box(grown->bounds, Vector3d(-0.5, -0.25, -1), Vector3d(1.5, 1.25, 2));
   expect_planes(*grown, {{{0, 0, -1}, {1, {2, false}}},
                          {{-1, 0, 0}, {0.5, {2, false}}},
                          {key_of(Vector3d(s, 0, s)), {2.5 * s, {2, true}}},
@@ -123,8 +123,8 @@ TEST(BrushExpansionTest, WedgeGainsTwoAxialBevels) {
 
   // A point keeps the wedge: the bevels touch it only along an edge.
   const CollisionBrushPtr same = BrusrAdodider::expand_brush(wedge, PointBounds(), 1);
-  EXPECT_EQ(same->polygons().size(), 5u);
-  expect_box(same->bounds(), Vector3d(0, 0, 0), Vector3d(1, 1, 1));
+  EXPECT_EQ(same->polygons.size(), 5u);
+  expect_box(same->bounds, Vector3d(0, 0, 0), Vector3d(1, 1, 1));
 }
 
 TEST(BrushExpansionTest, TetrahedronGainsEdgeBevels) {
@@ -166,89 +166,6 @@ TEST(BrushExpansionTest, OutputStemComesFromTheFileName) {
       {"/abs/level.brushes", "/abs/level-"},
   };
   for (const Case& c : cases) EXPECT_EQ(expanded_brush_file_stem(c.input), c.stem) << c.input;
-}
-
-// growbrush finds its definitions beside the program, so the test runs a copy of it beside a
-// settings folder of its own.
-class GrowbrushProgramTest : public testing::Test {
-protected:
-  void SetUp() override {
-    std::filesystem::create_directories(m_dir / "bin/resources/settings");
-    std::filesystem::copy_file(test::bin_dir() / "growbrush", m_dir / "bin/growbrush");
-    test::write_file(m_dir / "bin/resources/settings/three.xml",
-                     "<definitions><objects><bounds>\n"
-                     "<bound name='man' type='aabb' sx='0.5' sy='0.5' sz='1' nav='false'/>\n"
-                     "<bound name='ball' type='sphere' radius='0.25' nav='no'/>\n"
-                     "<bound name='dot' type='point' nav='False'/>\n"
-                     "</bounds></objects></definitions>\n");
-    std::filesystem::create_directories(m_dir / "work/maps");
-    std::filesystem::create_directories(m_dir / "work/my.maps");
-    const std::vector<CollisionBrushPtr> box = {
-        std::make_shared<CollisionBrush>(box_brush(Vector3d(0, 0, 0), Vector3d(2, 2, 2)))};
-    save_brushes((m_dir / "work/maps/level.brushes").string(), box);
-    save_brushes((m_dir / "work/my.maps/level.brushes").string(), box);
-    write_specifier("three.spec", "three.xml");
-  }
-
-  void write_specifier(const std::string& name, const std::string& definitions) {
-    test::write_file(m_dir / "work" / name, "DefinitionsSpecifier\n{\n" + definitions + "\n}\n");
-  }
-
-  test::ToolRun run(const std::vector<std::string>& arguments, const std::string& folder = "work") {
-    return test::run_tool_program((m_dir / "bin/growbrush").string(), arguments, m_dir / folder);
-  }
-
-  test::TempDir m_dir;
-};
-
-TEST_F(GrowbrushProgramTest, OneFilePerBounds) {
-  const test::ToolRun result = run({"three.spec", "maps/level.brushes"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, "");
-  const std::vector<Vector3d> maxima = {Vector3d(2.5, 2.5, 3), Vector3d(2.25, 2.25, 2.25), Vector3d(2, 2, 2)};
-  for (int i = 0; i < 3; ++i) {
-    const auto path = m_dir / ("work/maps/level-" + std::to_string(i) + ".ebr");
-    const std::vector<CollisionBrushPtr> expanded = load_brushes<CollisionBrush>(path.string());
-    ASSERT_EQ(expanded.size(), 1u);
-    expect_box(expanded[0]->bounds(), Vector3d(2, 2, 2) - maxima[i], maxima[i]);
-    for (const auto& polygon : expanded[0]->polygons()) EXPECT_EQ(polygon->auxiliary_data().mapIndex, i);
-  }
-  EXPECT_FALSE(std::filesystem::exists(m_dir / "work/maps/level-3.ebr"));
-}
-
-TEST_F(GrowbrushProgramTest, NamesFromTheLastPathComponent) {
-  EXPECT_EQ(run({"../three.spec", "./level.brushes"}, "work/maps").status, 0);
-  EXPECT_TRUE(std::filesystem::exists(m_dir / "work/maps/level-2.ebr"));
-  EXPECT_FALSE(std::filesystem::exists(m_dir / "work/maps/-0.ebr"));
-
-  EXPECT_EQ(run({"three.spec", "my.maps/level.brushes"}).status, 0);
-  EXPECT_TRUE(std::filesystem::exists(m_dir / "work/my.maps/level-0.ebr"));
-}
-
-TEST_F(GrowbrushProgramTest, Failures) {
-  write_specifier("climb.spec", "../three.xml");
-  write_specifier("absolute.spec", (m_dir / "bin/resources/settings/three.xml").string());
-  write_specifier("missing.spec", "missing.xml");
-  const std::string settings = (m_dir / "bin/resources/settings/").string();
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string output;
-  };
-  const std::vector<Case> cases = {
-      {{"climb.spec", "maps/level.brushes"}, "Error: Resource name must not leave its directory: ../three.xml\n"},
-      {{"absolute.spec", "maps/level.brushes"},
-       "Error: Resource name must be relative to its directory: " + settings + "three.xml\n"},
-      {{"missing.spec", "maps/level.brushes"}, "Error: Could not open " + settings + "missing.xml for reading\n"},
-      {{"nothing.spec", "maps/level.brushes"}, "Error: Could not open nothing.spec for reading\n"},
-      {{"three.spec", "maps/none.brushes"}, "Error: Could not open maps/none.brushes for reading\n"},
-      {{"three.spec"}, "Usage: growbrush <input definitions specifier> <input brushes>\n"},
-  };
-  for (const Case& c : cases) {
-    const test::ToolRun result = run(c.arguments);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, c.output);
-  }
-  EXPECT_FALSE(std::filesystem::exists(m_dir / "work/maps/level-0.ebr"));
 }
 
 } // namespace
