@@ -1,7 +1,6 @@
 #include "tools/common/brush_expansion.h"
 
 #include "engine/polygons/polygon_geometry.h"
-#include "tools/common/definitions_input.h"
 
 #include "tests/tools/support/tool_test_support.h"
 
@@ -106,7 +105,8 @@ TEST(BrushExpansionTest, WedgeGainsTwoAxialBevels) {
   const auto planes = BrusrAdodider::determine_brush_planes(wedge)->in_order();
   ASSERT_EQ(planes.size(), 7u);
   int bevels = 0;
-  for (const auto& plane : planes) bevels += plane.aux ? 0 : 1;
+  for (const auto& plane : planes)
+    bevels += plane.aux ? 0 : 1;
   EXPECT_EQ(bevels, 2);
 
   const double s = std::sqrt(0.5);
@@ -130,7 +130,8 @@ TEST(BrushExpansionTest, WedgeGainsTwoAxialBevels) {
 TEST(BrushExpansionTest, TetrahedronGainsEdgeBevels) {
   const CollisionBrush tetrahedron(AABB(Vector3d(0, 0, 0), Vector3d(1, 1, 1)),
                                    {face({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}), face({{0, 0, 0}, {0, 0, 1}, {0, 1, 0}}),
-                                    face({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}), face({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, true)},
+                                    face({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}),
+                                    face({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, true)},
                                    BrushFunction::COLLISION);
   const double s = std::sqrt(0.5), t = std::sqrt(1.0 / 3);
   const CollisionBrushPtr grown = BrusrAdodider::expand_brush(tetrahedron, AABBBounds(0.5, 0.5, 0.5), 0);
@@ -165,7 +166,8 @@ TEST(BrushExpansionTest, OutputStemComesFromTheFileName) {
       {"level.col.brushes", "level-"},
       {"/abs/level.brushes", "/abs/level-"},
   };
-  for (const Case& c : cases) EXPECT_EQ(expanded_brush_file_stem(c.input), c.stem) << c.input;
+  for (const Case& c : cases)
+    EXPECT_EQ(expanded_brush_file_stem(c.input), c.stem) << c.input;
 }
 
 } // namespace

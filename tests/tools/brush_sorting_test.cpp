@@ -36,9 +36,11 @@ TEST(BrushSortingTest, WalkableWithinFortyFiveDegreesOfUp) {
     double degrees;
     bool walkable;
   };
-  const std::vector<Case> cases = {{0, true}, {30, true}, {45, true}, {46, false}, {90, false}, {135, false}, {180, false}};
+  const std::vector<Case> cases = {{0, true},   {30, true},   {45, true},  {46, false},
+                                   {90, false}, {135, false}, {180, false}};
   std::vector<RenderPolygonPtr> faces;
-  for (const Case& c : cases) faces.push_back(tilted_triangle(c.degrees, "rock"));
+  for (const Case& c : cases)
+    faces.push_back(tilted_triangle(c.degrees, "rock"));
   const RenderBrush brush(AABB(Vector3d(-1, -1, -1), Vector3d(2, 2, 2)), faces, BrushFunction::COLLISION);
 
   const CollisionBrushPtr converted = render_to_collision_brush(brush);
@@ -65,7 +67,8 @@ TEST(BrushSortingTest, NormalsRoundedPastOneStayWalkable) {
 TEST(BrushSortingTest, HintPolygonsAreTheFacesTexturedHint) {
   const std::vector<std::string> textures = {"HINT", "SKIP", "hint", "HINT", "HINT "};
   std::vector<RenderPolygonPtr> faces;
-  for (const std::string& texture : textures) faces.push_back(tilted_triangle(90, texture));
+  for (const std::string& texture : textures)
+    faces.push_back(tilted_triangle(90, texture));
   const auto brush =
       std::make_shared<RenderBrush>(AABB(Vector3d(0, 0, 0), Vector3d(1, 1, 1)), faces, BrushFunction::HINT);
   const std::vector<RenderPolygonPtr> hints = extract_hint_polygons({brush, brush});
@@ -79,12 +82,13 @@ TEST(BrushSortingTest, HintPolygonsAreTheFacesTexturedHint) {
 // clip brush COLLISION, a hint brush with two "HINT" faces, and a pool WATER.
 TEST(BrushSortingTest, DividesTheImportedRoom) {
   test::TempDir dir;
-  ASSERT_EQ(test::run_tool_program("mefimport", {test::data_file("tools/room.mef").string(), "room.brushes", "d", "o", "l"},
-                                   dir.path())
+  ASSERT_EQ(test::run_tool_program(
+                "mefimport", {test::data_file("tools/room.mef").string(), "room.brushes", "d", "o", "l"}, dir.path())
                 .status,
             0);
   const test::ToolRun run = test::run_tool_program(
-      "brushsort", {"room.brushes", "normal.brushes", "collision.brushes", "detail.brushes", "hint.polys", "special.brushes"},
+      "brushsort",
+      {"room.brushes", "normal.brushes", "collision.brushes", "detail.brushes", "hint.polys", "special.brushes"},
       dir.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "");
@@ -104,8 +108,10 @@ TEST(BrushSortingTest, DividesTheImportedRoom) {
 
   // The NORMAL file is the input's NORMAL brushes unchanged.
   std::ostringstream expectedNormal, writtenNormal;
-  for (std::size_t i = 0; i < 6; ++i) write_brush(*all[i], expectedNormal);
-  for (const auto& brush : normal) write_brush(*brush, writtenNormal);
+  for (std::size_t i = 0; i < 6; ++i)
+    write_brush(*all[i], expectedNormal);
+  for (const auto& brush : normal)
+    write_brush(*brush, writtenNormal);
   EXPECT_EQ(writtenNormal.str(), expectedNormal.str());
 
   EXPECT_EQ(collision[6]->function, BrushFunction::COLLISION);
@@ -127,7 +133,8 @@ TEST(BrushSortingTest, DividesTheImportedRoom) {
 
 TEST(BrushSortingTest, EveryOutputIsWrittenEvenWhenEmpty) {
   test::TempDir dir;
-  const std::string detailOnly = "{\nDETAIL\n( 0 0 0 ) ( 1 1 1 )\n1\n3 ( 0 0 0 0 0 ) ( 1 0 0 1 0 ) ( 1 1 0 1 1 ) rock\n}\n";
+  const std::string detailOnly =
+      "{\nDETAIL\n( 0 0 0 ) ( 1 1 1 )\n1\n3 ( 0 0 0 0 0 ) ( 1 0 0 1 0 ) ( 1 1 0 1 1 ) rock\n}\n";
   test::write_file(dir / "in.brushes", detailOnly);
   divide_brushes((dir / "in.brushes").string(), (dir / "n").string(), (dir / "c").string(), (dir / "d").string(),
                  (dir / "h").string(), (dir / "s").string());
@@ -158,8 +165,9 @@ TEST(BrushSortingTest, ColbrushConvertsTheOlderLayout) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.output, c.output);
   }
-  EXPECT_EQ(test::read_file(dir / "out.brushes"), "{\n( 0 0 0 ) ( 1 1 1 )\n2\n3 ( 0 0 0 ) ( 1 0 0 ) ( 1 1 0 ) [ -1 1 ]\n"
-                                                  "3 ( 0 0 0 ) ( 0 0 1 ) ( 0 1 1 ) [ -1 0 ]\n}\n");
+  EXPECT_EQ(test::read_file(dir / "out.brushes"),
+            "{\n( 0 0 0 ) ( 1 1 1 )\n2\n3 ( 0 0 0 ) ( 1 0 0 ) ( 1 1 0 ) [ -1 1 ]\n"
+            "3 ( 0 0 0 ) ( 0 0 1 ) ( 0 1 1 ) [ -1 0 ]\n}\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "bad.brushes"));
 }
 

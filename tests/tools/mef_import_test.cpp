@@ -45,7 +45,8 @@ std::string triangle_brush(const std::string& function, const std::string& textu
 TEST(MefImportTest, RoomMapThroughTheProgram) {
   test::TempDir dir;
   const test::ToolRun run = test::run_tool_program(
-      "mefimport", {test::data_file("tools/room.mef").string(), "room.brushes", "room.defspec", "room.objects", "room.lights"},
+      "mefimport",
+      {test::data_file("tools/room.mef").string(), "room.brushes", "room.defspec", "room.objects", "room.lights"},
       dir.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "Warning: Missing brush function, defaulting to NORMAL\n"
@@ -56,9 +57,10 @@ TEST(MefImportTest, RoomMapThroughTheProgram) {
   EXPECT_FALSE(std::filesystem::exists(dir / "room.objects"));
 
   const std::vector<RenderBrushPtr> brushes = load_brushes<RenderPolygon>((dir / "room.brushes").string());
-  const std::vector<BrushFunction> expected = {
-      BrushFunction::NORMAL, BrushFunction::NORMAL, BrushFunction::NORMAL,    BrushFunction::NORMAL, BrushFunction::NORMAL,
-      BrushFunction::NORMAL, BrushFunction::DETAIL, BrushFunction::COLLISION, BrushFunction::HINT,   BrushFunction::WATER};
+  const std::vector<BrushFunction> expected = {BrushFunction::NORMAL, BrushFunction::NORMAL,    BrushFunction::NORMAL,
+                                               BrushFunction::NORMAL, BrushFunction::NORMAL,    BrushFunction::NORMAL,
+                                               BrushFunction::DETAIL, BrushFunction::COLLISION, BrushFunction::HINT,
+                                               BrushFunction::WATER};
   ASSERT_EQ(brushes.size(), expected.size());
   for (std::size_t i = 0; i < brushes.size(); ++i) {
     EXPECT_EQ(brushes[i]->function, expected[i]) << i;
@@ -101,8 +103,9 @@ TEST(MefImportTest, TextureCoordinates) {
       {"3 ( 32 0 64 ) ( 0 0 64 ) ( 0 0 128 )", "[ 0 0 1 1 0 ]", 1, 0, 2, 0.25, -0.5},
   };
   for (const Case& c : cases) {
-    const MefContents contents = read_mef_text(HEADER + "PolyhedralBrush\n{\nFunction NORMAL\nBounds ( 0 0 0 ) ( 128 "
-                                                        "128 128 )\nPolyCount 1\nPolygon " +
+    const MefContents contents = read_mef_text(HEADER +
+                                               "PolyhedralBrush\n{\nFunction NORMAL\nBounds ( 0 0 0 ) ( 128 "
+                                               "128 128 )\nPolyCount 1\nPolygon " +
                                                c.polygon + " tex " + c.texturePlane + "\n}\n");
     ASSERT_EQ(contents.brushes.size(), 1u);
     const TexturedVector3d& vertex = contents.brushes[0]->polygons[0]->vertices()[0];
@@ -172,19 +175,27 @@ TEST(MefImportTest, Failures) {
       {HEADER + "PolyhedralBrush\n{\nFunction NORMAL\nPolyCount 0\n", "PolyhedralBrush: Expected Bounds"},
       {HEADER + "PolyhedralBrush\n{\nFunction NORMAL\nBounds (0 0 0) (1 1 1)\n",
        "PolyhedralBrush: Invalid bounds specification"},
-      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\n", "Unexpected EOF whilst trying to read polygon count"},
+      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\n",
+       "Unexpected EOF whilst trying to read polygon count"},
       {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolygons 1\n", "PolyhedralBrush: Expected PolyCount"},
       {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 1 \n",
        "PolyhedralBrush: Polygon count is not an integer"},
-      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 2\n", "Unexpected EOF whilst trying to read polygon"},
-      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 1\nPolyline\n", "PolyhedralBrush: Expected Polygon"},
-      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 1\nPolygon 3 ( 0 0 0 ) ( 1 0 0 ) ( 1 1 0 ) tex [ 0 0 1 1 ]\n",
+      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 2\n",
+       "Unexpected EOF whilst trying to read polygon"},
+      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 1\nPolyline\n",
+       "PolyhedralBrush: Expected Polygon"},
+      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 1\nPolygon 3 ( 0 0 0 ) ( 1 0 0 ) ( 1 1 0 ) "
+                "tex [ 0 0 1 1 ]\n",
        "Bad auxiliary data on line "},
-      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 1\nPolygon 3 ( 0 0 0 ) ( 1 0 0 ) ( 1 1 0 ) tex [ 0 0 1 1 0 ] x\n",
+      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 1\nPolygon 3 ( 0 0 0 ) ( 1 0 0 ) ( 1 1 0 ) "
+                "tex [ 0 0 1 1 0 ] x\n",
        "Bad auxiliary data on line "},
-      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 1\nPolygon 3 ( 0 0 0 ) ( 1 0 0 ) ( 2 0 0 ) tex " + good + "\n",
+      {HEADER +
+           "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 1\nPolygon 3 ( 0 0 0 ) ( 1 0 0 ) ( 2 0 0 ) tex " +
+           good + "\n",
        "Unable to normalize vector: too close to zero"},
-      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 0\n", "Unexpected EOF whilst trying to read PolyhedralBrush"},
+      {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 0\n",
+       "Unexpected EOF whilst trying to read PolyhedralBrush"},
       {HEADER + "PolyhedralBrush\n{\nBounds ( 0 0 0 ) ( 1 1 1 )\nPolyCount 0\n}}\n", "PolyhedralBrush: Expected }"},
       // A zero scale would write coordinates no reader accepts.
       {HEADER + triangle_brush("", good) + triangle_brush("", "[ 0 0 1 0 0 ]"),
@@ -194,7 +205,8 @@ TEST(MefImportTest, Failures) {
       {HEADER + "ArchitectureBrushComposite\nPolyhedralBrush\n", "ArchitectureBrushComposite: Expected {"},
       {HEADER + "ArchitectureBrushComposite\n{\nArchitectureBrushComposite\n{\n}\n",
        "Unexpected EOF whilst trying to read ArchitectureBrushComposite"},
-      {HEADER + "ArchitectureBrushComposite\n{\nArchitectureBrushComposite\n}\n", "ArchitectureBrushComposite: Expected {"},
+      {HEADER + "ArchitectureBrushComposite\n{\nArchitectureBrushComposite\n}\n",
+       "ArchitectureBrushComposite: Expected {"},
       {HEADER + "LightBrush\n", "Unexpected EOF whilst trying to read LightBrush"},
       {HEADER + "LightBrush\n[\n", "LightBrush: Expected {"},
       {HEADER + "LightBrush\n{\n", "Unexpected EOF whilst trying to read Position"},
@@ -203,16 +215,19 @@ TEST(MefImportTest, Failures) {
        "Unexpected EOF whilst trying to read FalloffRadius"},
       {HEADER + "LightBrush\n{\nPosition = ( 1 2 3 )\nColour = ( 1 1 1 )\nFalloffRadius = 3\n",
        "Unexpected EOF whilst trying to read LightBrush"},
-      {HEADER + "LightBrush\n{\nPosition = ( 1 2 3 )\nColour = ( 1 1 1 )\nFalloffRadius = 3\n}x\n", "LightBrush: Expected }"},
+      {HEADER + "LightBrush\n{\nPosition = ( 1 2 3 )\nColour = ( 1 1 1 )\nFalloffRadius = 3\n}x\n",
+       "LightBrush: Expected }"},
       {HEADER + "LightBrush\n{\nPlace = ( 1 2 3 )\n", "Bad field name Place, expected Position"},
       {HEADER + "LightBrush\n{\nPosition ( 1 2 3 )\n", "Bad field: Position ( 1 2 3 )"},
       {HEADER + "LightBrush\n{\nPosition = ( 1 2 )\n", "The value for Position was not of the right type"},
       {HEADER + "LightBrush\n{\nPosition = ( 1 2 3 ) 4\n", "The value for Position was not of the right type"},
-      {HEADER + "LightBrush\n{\nPosition = ( 1 2 3 )\nColour = ( 1 x 1 )\n", "The value for Colour was not of the right type"},
+      {HEADER + "LightBrush\n{\nPosition = ( 1 2 3 )\nColour = ( 1 x 1 )\n",
+       "The value for Colour was not of the right type"},
       {HEADER + "LightBrush\n{\nPosition = ( 1 2 3 )\nColour = ( 1 1 1 )\nFalloffRadius = 3 \n",
        "The value for FalloffRadius was not of the right type"},
   };
-  for (const Case& c : cases) EXPECT_EQ(message_of([&] { read_mef_text(c.text); }), c.message) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(message_of([&] { read_mef_text(c.text); }), c.message) << c.text;
 }
 
 TEST(MefImportTest, ProgramWritesNothingUnlessTheWholeMapIsRead) {
@@ -225,7 +240,8 @@ TEST(MefImportTest, ProgramWritesNothingUnlessTheWholeMapIsRead) {
       {{"bad.mef", "b", "d", "o", "l"}, "Error: Unexpected EOF whilst trying to read brush function\n"},
       {{"missing.mef", "b", "d", "o", "l"}, "Error: Could not open missing.mef for reading\n"},
       {{"bad.mef", "b", "d", "l"},
-       "Usage: mefimport <input MEF> <output brushes> <output definitions specifier> <output objects> <output lights>\n"},
+       "Usage: mefimport <input MEF> <output brushes> <output definitions specifier> <output objects> <output "
+       "lights>\n"},
   };
   for (const auto& c : cases) {
     const test::ToolRun run = test::run_tool_program("mefimport", c.arguments, dir.path());

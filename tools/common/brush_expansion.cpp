@@ -1,6 +1,5 @@
 #include "tools/common/brush_expansion.h"
 
-#include "tools/common/definitions_input.h"
 #include "tools/common/polygon_operations.h"
 #include "tools/common/walkable.h"
 
@@ -30,19 +29,20 @@ bool BrusrAdodider::PlaneSet::contains(const Plane& plane) { return m_planes.fin
 
 std::vector<BrusrAdodider::BrushPlane> BrusrAdodider::PlaneSet::in_order() const {
   std::vector<BrushPlane> planes;
-  for (const auto* entry : m_planes.in_order()) planes.push_back(BrushPlane{entry->plane, entry->value});
+  for (const auto* entry : m_planes.in_order())
+    planes.push_back(BrushPlane{entry->plane, entry->value});
   return planes;
 }
 
 BrusrAdodider::PlaneSetPtr BrusrAdodider::determine_brush_planes(const CollisionBrush& brush) {
   auto planes = std::make_shared<PlaneSet>();
-  for (const CollisionPolygonPtr& face : brush.polygons()) {
+  for (const CollisionPolygonPtr& face : brush.polygons) {
     planes->insert(BrushPlane{make_plane(*face), std::make_shared<ColPolyAuxData>(face->auxiliary_data())});
   }
 
   // A bevel that coincides with an axis-aligned face is not added, so the face keeps its data.
-  const Vector3d& lo = brush.bounds().minimum();
-  const Vector3d& hi = brush.bounds().maximum();
+  const Vector3d& lo = brush.bounds.minimum();
+  const Vector3d& hi = brush.bounds.maximum();
   for (const Plane& bevel : {Plane(-1, 0, 0, -lo.x), Plane(0, -1, 0, -lo.y), Plane(0, 0, -1, -lo.z),
                              Plane(1, 0, 0, hi.x), Plane(0, 1, 0, hi.y), Plane(0, 0, 1, hi.z)}) {
     planes->insert(BrushPlane{bevel, nullptr});
@@ -51,7 +51,7 @@ BrusrAdodider::PlaneSetPtr BrusrAdodider::determine_brush_planes(const Collision
   // Planes through the edges along each axis keep an expanded corner from reaching out too far:
   // one is added where the whole brush lies on one side of it, facing away from the brush.
   const Vector3d axes[3] = {Vector3d(1, 0, 0), Vector3d(0, 1, 0), Vector3d(0, 0, 1)};
-  for (const CollisionPolygonPtr& face : brush.polygons()) {
+  for (const CollisionPolygonPtr& face : brush.polygons) {
     const std::vector<Vector3d>& vertices = face->vertices();
     for (std::size_t k = 0; k < vertices.size(); ++k) {
       const Vector3d& from = vertices[k];
@@ -86,7 +86,8 @@ BrusrAdodider::BrushPlane BrusrAdodider::expand_plane(const Bounds& bounds, cons
 
 BrusrAdodider::PlaneSetPtr BrusrAdodider::expand_brush_planes(const PlaneSet& planes, const Bounds& bounds) {
   auto expanded = std::make_shared<PlaneSet>();
-  for (const BrushPlane& plane : planes.in_order()) expanded->insert(expand_plane(bounds, plane));
+  for (const BrushPlane& plane : planes.in_order())
+    expanded->insert(expand_plane(bounds, plane));
   return expanded;
 }
 
@@ -123,12 +124,12 @@ CollisionBrushPtr BrusrAdodider::expand_brush(const CollisionBrush& brush, const
     }
     if (polygon) result.push_back(polygon);
   }
-  return std::make_shared<CollisionBrush>(calculate_brush_bounds(result), result, brush.function());
+  return std::make_shared<CollisionBrush>(calculate_brush_bounds(result), result, brush.function);
 }
 
 PlaneClassification BrusrAdodider::classify_brush_against_plane(const CollisionBrush& brush, const Plane& plane) {
   bool back = false, front = false;
-  for (const CollisionPolygonPtr& face : brush.polygons()) {
+  for (const CollisionPolygonPtr& face : brush.polygons) {
     switch (classify_polygon_against_plane(*face, plane)) {
     case CP_STRADDLE:
       return CP_STRADDLE;
@@ -163,23 +164,10 @@ AABB BrusrAdodider::calculate_brush_bounds(const std::vector<CollisionPolygonPtr
 std::string expanded_brush_file_stem(const std::string& brushFilename) {
   // Only the file's own name is cut at its first dot: a dot in a folder name, or the "." of
   // "./level.brushes", must not decide where the outputs go.
-  const std::size_t nameStart = brushFilename.find_last_of('/') == std::string::npos ? 0 : brushFilename.find_last_of('/') + 1;
+  const std::size_t nameStart =
+      brushFilename.find_last_of('/') == std::string::npos ? 0 : brushFilename.find_last_of('/') + 1;
   const std::size_t dot = brushFilename.find('.', nameStart);
   return brushFilename.substr(0, dot) + "-";
-}
-
-void expand_brush_file(const std::string& definitionsSpecifierFilename, const std::string& brushFilename) {
-  const std::string definitionsFilename = load_definitions_specifier(definitionsSpecifierFilename);
-  const std::shared_ptr<BoundsManager> boundsManager = load_bounds_definitions(definitions_file_path(definitionsFilename));
-  const std::vector<CollisionBrushPtr> brushes = load_brushes<CollisionBrush>(brushFilename);
-
-  const std::string stem = expanded_brush_file_stem(brushFilename);
-  for (int i = 0; i < boundsManager->bounds_count(); ++i) {
-    const Bounds& bounds = *boundsManager->bounds(i);
-    std::vector<CollisionBrushPtr> expanded;
-    for (const CollisionBrushPtr& brush : brushes) expanded.push_back(BrusrAdodider::expand_brush(*brush, bounds, i));
-    save_brushes(stem + std::to_string(i) + ".ebr", expanded);
-  }
 }
 
 } // namespace korv

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,11 +34,7 @@ std::optional<std::shared_ptr<PolyhedralBrush<Poly>>> read_brush(std::istream& i
   BrushFunction function = BrushFunction::NORMAL;
   if (layout == BrushLayout::WITH_FUNCTION) {
     read_line(is, line, "brush function");
-    std::istringstream words(line);
-    words >> function;
-    if (words.peek() != std::istringstream::traits_type::eof()) {
-      throw Exception("Unexpected text after the brush function on the line " + line);
-    }
+    function = read_brush_function_line(line);
   }
 
   read_line(is, line, "bounds");

@@ -3,6 +3,7 @@
 #include "engine/util/exception.h"
 
 #include <array>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -39,6 +40,16 @@ std::istream& operator>>(std::istream& is, BrushFunction& function) {
     }
   }
   throw Exception("Unexpected brush function " + word);
+}
+
+BrushFunction read_brush_function_line(const std::string& line) {
+  BrushFunction function = BrushFunction::NORMAL;
+  std::istringstream words(line);
+  words >> function;
+  if (words.peek() != std::istringstream::traits_type::eof()) {
+    throw Exception("Unexpected text after the brush function on the line " + line);
+  }
+  return function;
 }
 
 } // namespace korv

@@ -3,6 +3,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 namespace korv {
 
@@ -22,5 +23,9 @@ std::ostream& operator<<(std::ostream& os, BrushFunction function);
 // Reads one word, from the current character up to the next blank or the end (white space in front
 // is not skipped); a word that is no function name throws "Unexpected brush function " + word.
 std::istream& operator>>(std::istream& is, BrushFunction& function);
+
+// A whole brush-function line: the name and nothing after it, else "Unexpected text after the brush
+// function on the line " + line.
+BrushFunction read_brush_function_line(const std::string& line);
 
 } // namespace korv

@@ -9,7 +9,8 @@ CollisionBrushPtr render_to_collision_brush(const RenderBrush& brush) {
   std::vector<CollisionPolygonPtr> polygons;
   for (const RenderPolygonPtr& source : brush.polygons) {
     std::vector<Vector3d> vertices;
-    for (const TexturedVector3d& v : source->vertices()) vertices.emplace_back(v.x, v.y, v.z);
+    for (const TexturedVector3d& v : source->vertices())
+      vertices.emplace_back(v.x, v.y, v.z);
     ColPolyAuxData aux;
     aux.mapIndex = -1;
     aux.walkable = is_walkable_normal(source->normal());
@@ -57,7 +58,8 @@ void divide_brushes(const std::string& input, const std::string& normalOutput, c
   }
 
   std::vector<CollisionBrushPtr> converted;
-  for (const RenderBrushPtr& brush : collision) converted.push_back(render_to_collision_brush(*brush));
+  for (const RenderBrushPtr& brush : collision)
+    converted.push_back(render_to_collision_brush(*brush));
 
   save_brushes(collisionOutput, converted);
   save_brushes(detailOutput, detail);
@@ -69,7 +71,8 @@ void divide_brushes(const std::string& input, const std::string& normalOutput, c
 void convert_brush_file(const std::string& input, const std::string& output) {
   const std::vector<RenderBrushPtr> brushes = load_brushes<RenderPolygon>(input, BrushLayout::WITHOUT_FUNCTION);
   std::vector<CollisionBrushPtr> converted;
-  for (const RenderBrushPtr& brush : brushes) converted.push_back(render_to_collision_brush(*brush));
+  for (const RenderBrushPtr& brush : brushes)
+    converted.push_back(render_to_collision_brush(*brush));
   save_brushes(output, converted, BrushLayout::WITHOUT_FUNCTION);
 }
 

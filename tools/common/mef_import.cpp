@@ -1,6 +1,6 @@
 #include "tools/common/mef_import.h"
 
-#include "engine/io/field_readers.h"
+#include "engine/io/fields.h"
 #include "engine/io/line_readers.h"
 #include "engine/polygons/polygon_text.h"
 #include "engine/util/exception.h"
@@ -20,7 +20,9 @@ using MEFPolygon = Polygon<Vector3d, MEFAuxData>;
 // The rest of a line from its k-th character (1-based); empty when the line is shorter.
 std::string rest_from(const std::string& line, std::size_t k) { return line.size() >= k ? line.substr(k - 1) : ""; }
 
-bool starts_with(const std::string& line, const std::string& keyword) { return line.compare(0, keyword.size(), keyword) == 0; }
+bool starts_with(const std::string& line, const std::string& keyword) {
+  return line.compare(0, keyword.size(), keyword) == 0;
+}
 
 // A line that holds nothing but white space separates sections; it names none.
 bool is_blank(const std::string& line) { return trim_whitespace(line).empty(); }
@@ -73,17 +75,6 @@ RenderPolygonPtr convert_polygon(const MEFPolygon& polygon, std::size_t brushNum
                           plane.texture_v(p));
   }
   return std::make_shared<RenderPolygon>(vertices, aux.textureName);
-}
-
-// TEMP: to move beside the brush file reader
-BrushFunction read_brush_function_line(const std::string& line) {
-  BrushFunction function;
-  std::istringstream words(line);
-  words >> function;
-  if (words.peek() != std::istringstream::traits_type::eof()) {
-    throw Exception("Unexpected text after the brush function on the line " + line);
-  }
-  return function;
 }
 
 } // namespace
