@@ -1,0 +1,221 @@
+// The level-building tools one after another on a small room with a pillar and a step, each output
+// read back through the engine's readers.
+#include "engine/nav/nav_section.h"
+#include "engine/nav/step_link.h"
+#include "engine/trees/find_leaf_index.h"
+#include "tests/tools/support/nav_checks.h"
+#include "tests/tools/support/tool_test_support.h"
+#include "tools/common/tool_polygons.h"
+#include "tools/common/tree_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace korv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::run_tool_program;
+using test::TempDir;
+using test::write_file;
+
+// One face of the room: the rectangle at `value` on `axis` (0 x, 1 y, 2 z) over [lo1, hi1] and
+// [lo2, hi2] of the next two axes in cyclic order, facing towards +axis when `positive`.
+struct Face {
+  int axis;
+  double value, lo1, hi1, lo2, hi2;
+  bool positive;
+  bool walkable;
+};
+
+std::vector<Vector3d> corners(const Face& f) {
+  auto point = [&](double s, double t) {
+    double c[3];
+    c[f.axis] = f.value;
+    c[(f.axis + 1) % 3] = s;
+    c[(f.axis + 2) % 3] = t;
+    return Vector3d(c[0], c[1], c[2]);
+  };
+  // Counter-clockwise in the two following axes faces +axis.
+  std::vector<Vector3d> result = {point(f.lo1, f.lo2), point(f.hi1, f.lo2), point(f.hi1, f.hi2), point(f.lo1, f.hi2)};
+  if (!f.positive) std::reverse(result.begin(), result.end());
+  return result;
+}
+
+// The boundary of the empty space of an 8 × 8 × 4 room: a pillar over [5, 6] × [5, 6] and a step
+// 0.3 high over x in [0, 2]. Every face looks into the empty space.
+std::vector<Face> room_faces() {
+  const double step = 0.3;
+  return {
+      // Floors: the step's top and the floor around the pillar.
+      {2, step, 0, 2, 0, 8, true, true},
+      {2, 0, 2, 5, 0, 8, true, true},
+      {2, 0, 5, 6, 0, 5, true, true},
+      {2, 0, 5, 6, 6, 8, true, true},
+      {2, 0, 6, 8, 0, 8, true, true},
+      // The step's riser.
+      {0, 2, 0, 8, 0, step, true, false},
+      // Ceiling around the pillar.
+      {2, 4, 0, 5, 0, 8, false, false},
+      {2, 4, 5, 6, 0, 5, false, false},
+      {2, 4, 5, 6, 6, 8, false, false},
+      {2, 4, 6, 8, 0, 8, false, false},
+      // Walls; those at y = 0 and y = 8 in two pieces, above the step and beside it.
+      {0, 0, 0, 8, step, 4, true, false},
+      {0, 8, 0, 8, 0, 4, false, false},
+      {1, 0, step, 4, 0, 2, true, false},
+      {1, 0, 0, 4, 2, 8, true, false},
+      {1, 8, step, 4, 0, 2, false, false},
+      {1, 8, 0, 4, 2, 8, false, false},
+      // The pillar.
+      {0, 5, 5, 6, 0, 4, false, false},
+      {0, 6, 5, 6, 0, 4, true, false},
+      {1, 5, 0, 4, 5, 6, false, false},
+      {1, 6, 0, 4, 5, 6, true, false},
+  };
+}
+
+std::string vertex_text(const Vector3d& p) {
+  std::ostringstream out;
+  out << "( " << p.x << ' ' << p.y << ' ' << p.z << ' ';
+  return out.str();
+}
+
+// Render geometry: textured faces with texture coordinates from x and y.
+std::string render_polygon_file() {
+  std::string text;
+  for (const Face& face : room_faces()) {
+    text += "4 ";
+    for (const Vector3d& p : corners(face)) {
+      std::ostringstream uv;
+      uv << p.x << ' ' << p.y << " ) ";
+      text += vertex_text(p) + uv.str();
+    }
+    text += "stone\n";
+  }
+  return text;
+}
+
+// Collision geometry of map 0, floors walkable.
+std::string collision_polygon_file() {
+  std::string text;
+  for (const Face& face : room_faces()) {
+    text += "4 ";
+    for (const Vector3d& p : corners(face))
+      text += vertex_text(p) + ") ";
+    text += face.walkable ? "[ 0 1 ]\n" : "[ 0 0 ]\n";
+  }
+  return text;
+}
+
+// An onion tree file of one map from a BSP tree file: the same polygons and branches, each empty
+// leaf empty in map 0 and each solid leaf solid in it.
+std::string onion_tree_file_from_bsp_tree_file(const std::string& bspText) {
+  std::istringstream in(bspText);
+  std::ostringstream out;
+  std::string line;
+  bool inTree = false;
+  int afterHeader = 0;
+  while (std::getline(in, line)) {
+    if (line == "BSPTree") {
+      out << "OnionTree\n";
+      inTree = true;
+      continue;
+    }
+    if (inTree && ++afterHeader == 2) out << "1\n"; // the map count, before the node count
+    std::istringstream tokens(line);
+    std::string index, kind, parent, rest;
+    tokens >> index >> kind >> parent;
+    std::getline(tokens, rest);
+    if (inTree && kind == "E") {
+      out << index << " ( 0 ) " << parent << rest << '\n';
+    } else if (inTree && kind == "S") {
+      out << index << " ( 1 ) " << parent << " 0 [ ]\n";
+    } else {
+      out << line << '\n';
+    }
+  }
+  return out.str();
+}
+
+// The reverse of a portal: the same corners in the opposite order, from and to swapped.
+template <typename Poly> bool are_twins(const Poly& a, const Poly& b) {
+  const auto& va = a.vertices();
+  const auto& vb = b.vertices();
+  if (va.size() != vb.size() || a.auxiliary_data().fromLeaf != b.auxiliary_data().toLeaf ||
+      a.auxiliary_data().toLeaf != b.auxiliary_data().fromLeaf)
+    return false;
+  for (std::size_t i = 0; i < va.size(); ++i) {
+    if (distance(va[i], vb[va.size() - 1 - i]) > 1e-4) return false;
+  }
+  return true;
+}
+
+class ToolChainTest : public ::testing::Test {
+protected:
+  void run(const std::string& program, const std::vector<std::string>& arguments) {
+    const test::ToolRun result = run_tool_program(program, arguments, m_dir.path());
+    ASSERT_EQ(result.status, 0) << program << ": " << result.output;
+    EXPECT_EQ(result.output, "") << program;
+  }
+  std::string path(const std::string& name) const { return (m_dir / name).string(); }
+
+  TempDir m_dir;
+};
+
+TEST_F(ToolChainTest, RenderTreeAndPortals) {
+  write_file(m_dir / "room.geometry", render_polygon_file());
+  // A hint across the middle of the room.
+  write_file(m_dir / "room.hints", "4 ( 0 4 0 0 0 ) ( 8 4 0 0 0 ) ( 8 4 4 0 0 ) ( 0 4 4 0 0 ) HINT\n");
+  ASSERT_NO_FATAL_FAILURE(run("bspbuild", {"-r", path("room.geometry"), path("room.hints"), path("room.bsp")}));
+  const auto bsp = load_polygons_and_tree<TexturedPolygon, BSPTree>(path("room.bsp"));
+  EXPECT_GE(bsp.polygons.size(), room_faces().size());
+  ASSERT_GE(bsp.tree->empty_leaf_count(), 2); // the hint splits the room
+  EXPECT_GT(bsp.tree->leaf_count(), bsp.tree->empty_leaf_count());
+  auto solid_at = [&](const Vector3d& p) { return bsp.tree->leaf(find_leaf_index(p, bsp.tree)).is_solid(); };
+  EXPECT_TRUE(solid_at({5.5, 5.5, 2}));  // in the pillar
+  EXPECT_TRUE(solid_at({1, 4, 0.1}));    // in the step
+  EXPECT_TRUE(solid_at({4, 4, -1}));     // under the floor
+  EXPECT_FALSE(solid_at({3, 3, 2}));     // in the room
+  EXPECT_FALSE(solid_at({1, 4, 0.5}));   // above the step
+
+  ASSERT_NO_FATAL_FAILURE(run("bspportals", {"-r", path("room.bsp"), path("room.portals")}));
+  std::ifstream portalsFile(path("room.portals"));
+  std::string emptyLeaves;
+  std::getline(portalsFile, emptyLeaves);
+  EXPECT_EQ(emptyLeaves, std::to_string(bsp.tree->empty_leaf_count()));
+  std::vector<std::shared_ptr<PortalPolygon>> portals;
+  load_polygons_section(portalsFile, "Portals", portals);
+  ASSERT_FALSE(portals.empty());
+  ASSERT_EQ(portals.size() % 2, 0u);
+  for (std::size_t i = 0; i < portals.size(); i += 2) {
+    EXPECT_TRUE(are_twins(*portals[i], *portals[i + 1])) << i;
+    EXPECT_LT(portals[i]->auxiliary_data().fromLeaf, bsp.tree->empty_leaf_count());
+    EXPECT_LT(portals[i]->auxiliary_data().toLeaf, bsp.tree->empty_leaf_count());
+  }
+}
+
+TEST_F(ToolChainTest, CollisionTreeOnionPortalsAndNavigation) {
+  write_file(m_dir / "room.collision", collision_polygon_file());
+  ASSERT_NO_FATAL_FAILURE(run("bspbuild", {"-c", path("room.collision"), "nohints", path("room.cbsp")}));
+  write_file(m_dir / "room.otr", onion_tree_file_from_bsp_tree_file(read_file(m_dir / "room.cbsp")));
+  const auto onion = load_polygons_and_tree<CollisionPolygon, OnionTree>(path("room.otr"));
+  ASSERT_EQ(onion.tree->map_count(), 1);
+  EXPECT_TRUE(onion.tree->leaf(find_leaf_index(Vector3d(5.5, 5.5, 2), onion.tree)).is_solid(0));
+  EXPECT_FALSE(onion.tree->leaf(find_leaf_index(Vector3d(3, 3, 2), onion.tree)).is_solid(0));
+
+  ASSERT_NO_FATAL_FAILURE(run("layerportals", {"-c", path("room.otr"), path("room.oportals")}));
+  std::ifstream onionPortalsFile(path("room.oportals"));
+  std::vector<std::shared_ptr<OnionPortalPolygon>> onionPortals;
+  load_polygons_section(onionPortalsFile, "OnionPortals", onionPortals);
+  ASSERT_FALSE(onionPortals.empty());
+  ASSERT_EQ(onionPortals.size() % 2, 0u);
+  for (std::size_t i = 0; i < onionPortals.size(); i += 2) {
+    EXPECT_TRUE(are_twins(*onionPortals[i], *onionPortals[i + 1])) << i;
+  }
+}
+
+} // namespace
+} // namespace korv
