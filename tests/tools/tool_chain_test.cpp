@@ -5,6 +5,8 @@
 #include "engine/trees/find_leaf_index.h"
 #include "tests/tools/support/nav_checks.h"
 #include "tests/tools/support/tool_test_support.h"
+#include "engine/bounds/bounds.h"
+#include "tools/common/build_nav_manager.h"
 #include "tools/common/tool_polygons.h"
 #include "tools/common/tree_files.h"
 
@@ -153,6 +155,47 @@ template <typename Poly> bool are_twins(const Poly& a, const Poly& b) {
   return true;
 }
 
+// The nav file of the room: one dataset whose nav polygons are the walkable polygons, with walk
+// links, steps up and down between the floor and the step, and routes that follow the graph.
+void expect_room_navigation(const NavManager& nav, const std::vector<std::shared_ptr<CollisionPolygon>>& polygons) {
+  ASSERT_EQ(nav.datasets().size(), 1u);
+  const NavDataset& dataset = *nav.dataset(0);
+  const NavMesh& mesh = *dataset.nav_mesh();
+  std::size_t walkable = 0;
+  for (const auto& polygon : polygons)
+    walkable += polygon->auxiliary_data().walkable;
+  ASSERT_EQ(mesh.polygons().size(), walkable);
+  for (const auto& navPolygon : mesh.polygons())
+    EXPECT_TRUE(polygons.at(navPolygon->collision_polygon())->auxiliary_data().walkable);
+
+  int walks = 0, ups = 0, downs = 0;
+  for (const auto& link : mesh.links()) {
+    const auto* step = dynamic_cast<const StepLink*>(link.get());
+    if (!step) {
+      ++walks;
+      continue;
+    }
+    // Steps join the floor at height 0 and the step's top at 0.3 along x = 2.
+    const bool up = step->link_type() == "StepUp";
+    (up ? ups : downs) += 1;
+    EXPECT_NEAR(step->p1().x, 2, 1e-4);
+    EXPECT_NEAR(step->p1().z, up ? 0 : 0.3, 1e-4);
+    EXPECT_NEAR(step->p3().z, up ? 0.3 : 0, 1e-4);
+  }
+  EXPECT_GT(walks, 0);
+  EXPECT_GT(ups, 0);
+  EXPECT_EQ(ups, downs);
+  test::expect_paths_follow_the_graph(dataset);
+
+  // The floor by the far wall is reachable from the step's top, round the pillar.
+  const PathTable& paths = *dataset.path_table();
+  int reachable = 0;
+  for (int from = 0; from < paths.size(); ++from)
+    for (int to = 0; to < paths.size(); ++to)
+      reachable += paths.entry(from, to).cost != PathTable::NO_PATH_COST;
+  EXPECT_GT(reachable, paths.size() * paths.size() / 2);
+}
+
 class ToolChainTest : public ::testing::Test {
 protected:
   void run(const std::string& program, const std::vector<std::string>& arguments) {
@@ -215,6 +258,12 @@ TEST_F(ToolChainTest, CollisionTreeOnionPortalsAndNavigation) {
   for (std::size_t i = 0; i < onionPortals.size(); i += 2) {
     EXPECT_TRUE(are_twins(*onionPortals[i], *onionPortals[i + 1])) << i;
   }
+
+  // A biped 1 high (steps of up to 0.5) navigates map 0.
+  const BoundsManager biped({std::make_shared<AABBBounds>(0.3, 0.3, 0.5)}, {}, {{"biped", 0}}, {true});
+  save_nav_file(path("room.nav"), *build_nav_manager(onion.polygons, *onion.tree, biped));
+  std::ifstream navFile(path("room.nav"), std::ios::binary);
+  expect_room_navigation(*load_nav_section(navFile), onion.polygons);
 }
 
 } // namespace
