@@ -12,6 +12,15 @@ namespace korv {
 
 namespace {
 
+// "<n> ", the length prefix of a string or list in canonical text. Built by appending: GCC 12
+// warns falsely (-Wrestrict) about the inlined operator+ on a literal and a temporary string.
+std::string length_prefix(std::size_t length) {
+  std::string prefix(1, '<');
+  prefix += std::to_string(length);
+  prefix += "> ";
+  return prefix;
+}
+
 // A failed parse; the message is printed, never thrown out of canonicalise_value.
 class ParserException {
 public:
@@ -171,7 +180,7 @@ std::optional<std::size_t> ValueParser::start_value() {
     return token.text.size();
   case ValueTokenKind::STRING: {
     consume();
-    std::string prefix = "<" + std::to_string(token.text.size()) + "> ";
+    std::string prefix = length_prefix(token.text.size());
     const std::size_t size = prefix.size() + token.text.size();
     m_pieces.push_back(std::move(prefix));
     m_pieces.emplace_back(token.text);
@@ -210,7 +219,7 @@ std::size_t ValueParser::close_list() {
 std::size_t ValueParser::close_frame() {
   const Frame& frame = m_frames.back();
   std::string& prefix = m_pieces[frame.prefixPiece];
-  prefix = "<" + std::to_string(frame.payloadSize) + "> ";
+  prefix = length_prefix(frame.payloadSize);
   const std::size_t size = prefix.size() + frame.payloadSize;
   m_depth -= frame.entries;
   m_frames.pop_back();

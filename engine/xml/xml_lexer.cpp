@@ -74,7 +74,7 @@ std::shared_ptr<XMLToken> XMLLexer::next_token() {
       if (!m_atEnd && c == '>') {
         m_state = 11;
       } else {
-        text = ">";
+        text.assign(1, '>');
         m_state = 1;
       }
       break;
@@ -84,7 +84,7 @@ std::shared_ptr<XMLToken> XMLLexer::next_token() {
       const int c = next_char();
       const char quote = m_state == 5 ? '"' : '\'';
       if (m_atEnd) {
-        text = "\"";
+        text.assign(1, '"');
         m_state = 1;
       } else if (c == quote) {
         m_state = 12;
