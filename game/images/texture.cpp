@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace korv {
@@ -26,6 +27,19 @@ void build_mipmaps(int components, int width, int height, GLenum format, const s
     throw Exception(std::string("Could not build the texture's mipmaps: ") +
                     reinterpret_cast<const char*>(gluErrorString(static_cast<GLenum>(result))));
   }
+}
+
+// The image's pixels in linear index order as r, g, b (and a) bytes.
+template <typename Pixel> std::vector<unsigned char> packed_bytes(const Image<Pixel>& image) {
+  const int count = image.width() * image.height();
+  std::vector<unsigned char> data;
+  data.reserve(static_cast<std::size_t>(count) * sizeof(Pixel));
+  for (int n = 0; n < count; ++n) {
+    const Pixel p = image.pixel(n);
+    data.insert(data.end(), {p.r, p.g, p.b});
+    if constexpr (std::is_same_v<Pixel, Pixel32>) data.push_back(p.a);
+  }
+  return data;
 }
 
 } // namespace
@@ -56,28 +70,12 @@ void Texture::bind() {
 
 Image24Texture::Image24Texture(const Image24Ptr& image, bool clamp) : Texture(clamp), m_image(image) { reload(); }
 
-void Image24Texture::upload() {
-  const int count = m_image->width() * m_image->height();
-  std::vector<unsigned char> data;
-  data.reserve(static_cast<std::size_t>(count) * 3);
-  for (int n = 0; n < count; ++n) {
-    const Pixel24 p = m_image->pixel(n);
-    data.insert(data.end(), {p.r, p.g, p.b});
-  }
-  build_mipmaps(3, m_image->width(), m_image->height(), GL_RGB, data);
-}
+void Image24Texture::upload() { build_mipmaps(3, m_image->width(), m_image->height(), GL_RGB, packed_bytes(*m_image)); }
 
 Image32Texture::Image32Texture(const Image32Ptr& image) : Texture(false), m_image(image) { reload(); }
 
 void Image32Texture::upload() {
-  const int count = m_image->width() * m_image->height();
-  std::vector<unsigned char> data;
-  data.reserve(static_cast<std::size_t>(count) * 4);
-  for (int n = 0; n < count; ++n) {
-    const Pixel32 p = m_image->pixel(n);
-    data.insert(data.end(), {p.r, p.g, p.b, p.a});
-  }
-  build_mipmaps(4, m_image->width(), m_image->height(), GL_RGBA, data);
+  build_mipmaps(4, m_image->width(), m_image->height(), GL_RGBA, packed_bytes(*m_image));
 }
 
 std::shared_ptr<Image24Texture> make_image24_texture(const Image24Ptr& image, bool clamp) {

@@ -4,6 +4,7 @@
 #include "game/images/texture.h"
 #include "game/images/texture_dimensions.h"
 #include "tests/game/images/image_test_support.h"
+#include "tests/support/message_of.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,7 @@
 namespace korv {
 namespace {
 
-// The message of the Exception the call throws, or "" when it throws none.
-std::string failure_of(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.cause();
-  }
-  return "";
-}
+using test::message_of;
 
 TEST(ImageLoadingTest, FileExtensions) {
   struct Case {
@@ -34,7 +27,7 @@ TEST(ImageLoadingTest, FileExtensions) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(image_file_extension(c.path), c.extension) << c.path;
-  EXPECT_EQ(failure_of([] { image_file_extension("images/picture"); }),
+  EXPECT_EQ(message_of([] { image_file_extension("images/picture"); }),
             "Could not deduce image file type from non-existent file extension");
 }
 
@@ -64,7 +57,7 @@ TEST(ImageLoadingTest, TheExtensionChoosesTheLoader) {
        "Could not deduce image file type from non-existent file extension"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(failure_of(c.load), c.message) << c.name;
+    EXPECT_EQ(message_of(c.load), c.message) << c.name;
 }
 
 TEST(ImageLoadingTest, MissingFilesOfEitherKindAreFileNotFound) {
@@ -82,17 +75,18 @@ TEST(ImageLoadingTest, MissingFilesOfEitherKindAreFileNotFound) {
 TEST(TextureDimensionsTest, PowersOfTwoFrom2To1024) {
   struct Case {
     int width, height;
-    std::string message; // "" when accepted
+    std::string message; // "no exception" when accepted
   };
+  const std::string ok = "no exception";
   const std::string range = "Invalid Parameter: Image dimensions out of range";
   const std::string powers = "Invalid Parameter: Image dimensions are not powers of two";
   const std::vector<Case> cases = {
-      {2, 2, ""},       {1024, 2, ""},  {2, 1024, ""},     {64, 256, ""},  {1024, 1024, ""}, {2048, 2, range},
+      {2, 2, ok},       {1024, 2, ok},  {2, 1024, ok},     {64, 256, ok},  {1024, 1024, ok}, {2048, 2, range},
       {2, 2048, range}, {1, 1, range},  {1, 64, range},    {0, 8, range},  {-4, 8, range},   {48, 64, powers},
       {64, 48, powers}, {3, 4, powers}, {1023, 2, powers}, {1, 48, range},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(failure_of([&] { check_texture_dimensions(c.width, c.height); }), c.message)
+    EXPECT_EQ(message_of([&] { check_texture_dimensions(c.width, c.height); }), c.message)
         << c.width << " x " << c.height;
   }
   EXPECT_TRUE(is_power_of_two(1));
@@ -102,9 +96,9 @@ TEST(TextureDimensionsTest, PowersOfTwoFrom2To1024) {
 
 // There is no OpenGL context here: making these textures must fail before any OpenGL call.
 TEST(TextureDimensionsTest, TexturesOfBadSizesAreRefusedBeforeOpenGLIsUsed) {
-  EXPECT_EQ(failure_of([] { make_image24_texture(std::make_shared<SimpleImage<Pixel24>>(48, 64), false); }),
+  EXPECT_EQ(message_of([] { make_image24_texture(std::make_shared<SimpleImage<Pixel24>>(48, 64), false); }),
             "Invalid Parameter: Image dimensions are not powers of two");
-  EXPECT_EQ(failure_of([] { make_image32_texture(std::make_shared<SimpleImage<Pixel32>>(2048, 2)); }),
+  EXPECT_EQ(message_of([] { make_image32_texture(std::make_shared<SimpleImage<Pixel32>>(2048, 2)); }),
             "Invalid Parameter: Image dimensions out of range");
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/util/exception.h"
 #include "tests/game/images/image_test_support.h"
+#include "tests/support/message_of.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,10 @@
 namespace korv {
 namespace {
 
+using test::message_of;
+
 using test::as_text;
 using test::encode_png;
-
-// The message of the Exception the call throws, or "" when it throws none.
-std::string failure_of(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.cause();
-  }
-  return "";
-}
 
 // A 2 × 2 picture: top row red and half-transparent green, bottom row blue and white.
 const std::vector<unsigned char> RGBA = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 255};
@@ -133,8 +126,8 @@ TEST(PngLoadingTest, RefusesBadData) {
       {"1024 wide but its data is a 2 × 2 image's", with_sides(good, 1024, 2), "", decodeError},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(failure_of([&] { decode_png24(c.bytes, c.file); }), c.message) << c.name;
-    EXPECT_EQ(failure_of([&] { decode_png32(c.bytes, c.file); }), c.message) << c.name;
+    EXPECT_EQ(message_of([&] { decode_png24(c.bytes, c.file); }), c.message) << c.name;
+    EXPECT_EQ(message_of([&] { decode_png32(c.bytes, c.file); }), c.message) << c.name;
   }
 }
 
@@ -159,7 +152,7 @@ TEST(PngLoadingTest, LoadsFilesAndReportsMissingOrEmptyOnes) {
   }
   const std::string garbage = (dir / "garbage.png").string();
   test::write_file(garbage, "not a picture");
-  EXPECT_EQ(failure_of([&] { load_png24(garbage); }),
+  EXPECT_EQ(message_of([&] { load_png24(garbage); }),
             "An error occurred whilst trying to decode the PNG in " + garbage);
 }
 
@@ -194,7 +187,7 @@ TEST(PngLoadingTest, ReadsLengthPrefixedRecordsFromAStream) {
   };
   for (const Case& c : cases) {
     std::istringstream is(c.data);
-    EXPECT_EQ(failure_of([&] { load_png24_from_stream(is); }), c.message) << c.name;
+    EXPECT_EQ(message_of([&] { load_png24_from_stream(is); }), c.message) << c.name;
   }
 }
 

@@ -2,30 +2,22 @@
 
 #include "engine/util/exception.h"
 #include "tests/game/sound/sound_test_support.h"
+#include "tests/support/message_of.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace korv {
 namespace {
 
+using test::message_of;
+
 using test::AudioDriver;
 using test::not_audio_midi;
 using test::note_midi;
 using test::tone_wav;
-
-// The message of the Exception the call throws, or "" when it throws none.
-std::string failure_of(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.cause();
-  }
-  return "";
-}
 
 // Records the channel each new instance plays on and whether it was still paused when set up.
 struct SetupLog {
@@ -66,7 +58,7 @@ TEST_F(SoundSystemTest, InstancesGetSmallIdsThatAreReusedOnceStopped) {
   EXPECT_TRUE(is_stopped(log.channels[0]));
   EXPECT_TRUE(is_stopped(log.channels[1]));
   EXPECT_EQ(sound.system().sound_count(), 0);
-  EXPECT_EQ(failure_of([&] { sound.play_sound("menu"); }), "No such sound: menu");
+  EXPECT_EQ(message_of([&] { sound.play_sound("menu"); }), "No such sound: menu");
 
   sound.create_sound("menu", note_midi(), 1.0f, 10000.0f);
   EXPECT_EQ(*sound.play_sound("menu"), 0);
@@ -104,7 +96,7 @@ TEST_F(SoundSystemTest, DestroyingASoundThatIsNotPlaying) {
   sound.create_sound("menu", tone_wav(), 1.0f, 10000.0f);
   sound.destroy_sound("menu");
   EXPECT_EQ(sound.system().sound_count(), 0);
-  EXPECT_EQ(failure_of([&] { sound.destroy_sound("menu"); }), "No such sound: menu");
+  EXPECT_EQ(message_of([&] { sound.destroy_sound("menu"); }), "No such sound: menu");
 }
 
 TEST_F(SoundSystemTest, CreateSoundFailuresRegisterNothing) {
@@ -123,12 +115,12 @@ TEST_F(SoundSystemTest, CreateSoundFailuresRegisterNothing) {
       {"far", tone_wav(), 5.0f, 1.0f, fmod::error_string(fmod::Result::ERR_INVALID_PARAM)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(failure_of([&] { sound.create_sound(c.name, c.file, c.minDistance, c.maxDistance); }), c.message)
+    EXPECT_EQ(message_of([&] { sound.create_sound(c.name, c.file, c.minDistance, c.maxDistance); }), c.message)
         << c.name;
     EXPECT_EQ(sound.system().sound_count(), 1) << c.name;
   }
   for (const char* name : {"missing", "garbage", "far"}) {
-    EXPECT_EQ(failure_of([&] { sound.play_sound(name); }), std::string("No such sound: ") + name);
+    EXPECT_EQ(message_of([&] { sound.play_sound(name); }), std::string("No such sound: ") + name);
   }
 }
 
@@ -137,7 +129,7 @@ TEST_F(SoundSystemTest, AFailedPlayRecordsNoInstanceAndUsesNoId) {
   sound.create_sound("menu", tone_wav(), 1.0f, 10000.0f);
   for (int i = 0; i < 100; ++i)
     sound.play_sound("menu");
-  EXPECT_EQ(failure_of([&] { sound.play_sound("menu"); }), fmod::error_string(fmod::Result::ERR_CHANNEL_ALLOC));
+  EXPECT_EQ(message_of([&] { sound.play_sound("menu"); }), fmod::error_string(fmod::Result::ERR_CHANNEL_ALLOC));
   sound.stop_instances("menu");
   EXPECT_EQ(*sound.play_sound("menu"), 0);
 }
@@ -171,7 +163,7 @@ TEST_F(SoundSystemTest, AFailedConstructionLeavesNothingBehind) {
   SoundSystem holder;
   // The output is held, so initialisation fails; the half-made system must be released (the leak
   // checker sees it otherwise) and the holder is unaffected.
-  EXPECT_EQ(failure_of([] { SoundSystem second; }), fmod::error_string(fmod::Result::ERR_OUTPUT_IN_USE));
+  EXPECT_EQ(message_of([] { SoundSystem second; }), fmod::error_string(fmod::Result::ERR_OUTPUT_IN_USE));
   holder.create_sound("menu", tone_wav(), 1.0f, 10000.0f);
   EXPECT_EQ(*holder.play_sound("menu"), 0);
 }
