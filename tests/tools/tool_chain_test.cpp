@@ -6,6 +6,8 @@
 #include "tests/tools/support/nav_checks.h"
 #include "tests/tools/support/tool_test_support.h"
 #include "engine/bounds/bounds.h"
+#include "tools/common/brush_file.h"
+#include "tools/common/brush_kinds.h"
 #include "tools/common/build_nav_manager.h"
 #include "tools/common/tool_polygons.h"
 #include "tools/common/tree_files.h"
@@ -196,6 +198,24 @@ void expect_room_navigation(const NavManager& nav, const std::vector<std::shared
   EXPECT_GT(reachable, paths.size() * paths.size() / 2);
 }
 
+// A portals file: the empty leaf count line, then portals between empty leaves, each followed by its
+// reversed twin.
+void expect_portals_in_twin_pairs(const std::string& fileName, int emptyLeafCount) {
+  std::ifstream portalsFile(fileName);
+  std::string countLine;
+  std::getline(portalsFile, countLine);
+  EXPECT_EQ(countLine, std::to_string(emptyLeafCount));
+  std::vector<std::shared_ptr<PortalPolygon>> portals;
+  load_polygons_section(portalsFile, "Portals", portals);
+  ASSERT_FALSE(portals.empty());
+  ASSERT_EQ(portals.size() % 2, 0u);
+  for (std::size_t i = 0; i < portals.size(); i += 2) {
+    EXPECT_TRUE(are_twins(*portals[i], *portals[i + 1])) << i;
+    EXPECT_LT(portals[i]->auxiliary_data().fromLeaf, emptyLeafCount);
+    EXPECT_LT(portals[i]->auxiliary_data().toLeaf, emptyLeafCount);
+  }
+}
+
 class ToolChainTest : public ::testing::Test {
 protected:
   void run(const std::string& program, const std::vector<std::string>& arguments) {
@@ -207,6 +227,55 @@ protected:
 
   TempDir m_dir;
 };
+
+// The room as a MEF map (16 × 16 × 8 world units inside; a pillar over [7, 9]²; a step 0.25 high over
+// x in [0, 2]; a hint brush across the middle) through the brush tools, then its render faces and
+// hints through the BSP compiler and the portal generator.
+TEST_F(ToolChainTest, MefMapThroughTheBrushToolsTheRenderTreeAndItsPortals) {
+  ASSERT_NO_FATAL_FAILURE(run("mefimport", {test::data_file("tools/chain_room.mef").string(), "room.brushes",
+                                            "room.defspec", "room.objects", "room.lights"}));
+  ASSERT_NO_FATAL_FAILURE(run("brushsort", {"room.brushes", "normal.brushes", "collision.brushes", "detail.brushes",
+                                            "hint.polys", "special.brushes"}));
+  const auto normal = load_brushes<RenderPolygon>(path("normal.brushes"));
+  ASSERT_EQ(normal.size(), 8u);
+  EXPECT_EQ(load_brushes<CollisionPolygon>(path("collision.brushes")).size(), 8u);
+  EXPECT_TRUE(load_brushes<RenderPolygon>(path("detail.brushes")).empty());
+  EXPECT_TRUE(load_brushes<RenderPolygon>(path("special.brushes")).empty());
+  const auto hints = load_bare_polygon_file<RenderPolygon>(path("hint.polys"));
+  ASSERT_EQ(hints.size(), 2u);
+
+  // The brush converter works on the older layout: only the faces looking up are walkable.
+  save_brushes(path("old.brushes"), normal, BrushLayout::WITHOUT_FUNCTION);
+  ASSERT_NO_FATAL_FAILURE(run("colbrush", {"old.brushes", "old.collision"}));
+  const auto converted = load_brushes<CollisionPolygon>(path("old.collision"), BrushLayout::WITHOUT_FUNCTION);
+  ASSERT_EQ(converted.size(), 8u);
+  for (const auto& brush : converted) {
+    for (const auto& face : brush->polygons) {
+      EXPECT_EQ(face->auxiliary_data().walkable, face->normal().z > 0.99);
+    }
+  }
+
+  std::vector<RenderPolygonPtr> faces;
+  for (const auto& brush : normal)
+    faces.insert(faces.end(), brush->polygons.begin(), brush->polygons.end());
+  save_bare_polygon_file(path("room.geometry"), faces);
+  ASSERT_NO_FATAL_FAILURE(run("bspbuild", {"-r", "room.geometry", "hint.polys", "room.bsp"}));
+  const auto bsp = load_polygons_and_tree<TexturedPolygon, BSPTree>(path("room.bsp"));
+  EXPECT_GE(bsp.polygons.size(), faces.size());
+  ASSERT_GE(bsp.tree->empty_leaf_count(), 2);
+  EXPECT_GT(bsp.tree->leaf_count(), bsp.tree->empty_leaf_count());
+  auto solid_at = [&](const Vector3d& p) { return bsp.tree->leaf(find_leaf_index(p, bsp.tree)).is_solid(); };
+  // The brushes' faces overlap where brushes touch, so only the plain cases are checked here; the
+  // hand-made geometry below checks the step as well.
+  EXPECT_TRUE(solid_at({8, 8, 4}));    // in the pillar
+  EXPECT_TRUE(solid_at({4, 4, -0.5})); // in the floor
+  EXPECT_FALSE(solid_at({4, 4, 4}));   // in the room
+  EXPECT_FALSE(solid_at({1, 8, 1}));   // above the step
+  EXPECT_FALSE(solid_at({12, 12, 4})); // behind the pillar
+
+  ASSERT_NO_FATAL_FAILURE(run("bspportals", {"-r", "room.bsp", "room.portals"}));
+  expect_portals_in_twin_pairs(path("room.portals"), bsp.tree->empty_leaf_count());
+}
 
 TEST_F(ToolChainTest, RenderTreeAndPortals) {
   write_file(m_dir / "room.geometry", render_polygon_file());
@@ -225,19 +294,7 @@ TEST_F(ToolChainTest, RenderTreeAndPortals) {
   EXPECT_FALSE(solid_at({1, 4, 0.5}));   // above the step
 
   ASSERT_NO_FATAL_FAILURE(run("bspportals", {"-r", path("room.bsp"), path("room.portals")}));
-  std::ifstream portalsFile(path("room.portals"));
-  std::string emptyLeaves;
-  std::getline(portalsFile, emptyLeaves);
-  EXPECT_EQ(emptyLeaves, std::to_string(bsp.tree->empty_leaf_count()));
-  std::vector<std::shared_ptr<PortalPolygon>> portals;
-  load_polygons_section(portalsFile, "Portals", portals);
-  ASSERT_FALSE(portals.empty());
-  ASSERT_EQ(portals.size() % 2, 0u);
-  for (std::size_t i = 0; i < portals.size(); i += 2) {
-    EXPECT_TRUE(are_twins(*portals[i], *portals[i + 1])) << i;
-    EXPECT_LT(portals[i]->auxiliary_data().fromLeaf, bsp.tree->empty_leaf_count());
-    EXPECT_LT(portals[i]->auxiliary_data().toLeaf, bsp.tree->empty_leaf_count());
-  }
+  expect_portals_in_twin_pairs(path("room.portals"), bsp.tree->empty_leaf_count());
 }
 
 TEST_F(ToolChainTest, CollisionTreeOnionPortalsAndNavigation) {
