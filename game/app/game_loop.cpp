@@ -1,0 +1,94 @@
+#include "game/app/game_loop.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace korv {
+
+GameLoop::GameLoop(LoopServices services) : m_services(std::move(services)) {}
+
+void GameLoop::start(std::shared_ptr<GameState> first) {
+  m_current = std::move(first);
+  m_current->enter();
+}
+
+void GameLoop::handle_events() {
+  SDL_Event event;
+  while (m_services.poll_event(event)) {
+    if (event.type == SDL_QUIT) {
+      // The window was closed: the game ends here, without leaving the state.
+      m_services.end_process(0);
+      return;
+    }
+    handle_event(event);
+  }
+}
+
+void GameLoop::handle_event(const SDL_Event& event) {
+  switch (event.type) {
+  case SDL_KEYDOWN:
+  case SDL_KEYUP: {
+    const int key = static_cast<int>(event.key.keysym.sym);
+    // The key table has one entry per SDL 1.2 key symbol; anything else cannot be recorded.
+    if (key < 0 || key >= InputState::KEY_COUNT) break;
+    if (event.type == SDL_KEYDOWN) {
+      m_input.press_key(key);
+    } else {
+      m_input.release_key(key);
+    }
+    break;
+  }
+  case SDL_MOUSEMOTION:
+    m_input.set_mouse_position(event.motion.x, event.motion.y);
+    if (m_motion_valid) {
+      m_input.set_mouse_motion(event.motion.xrel, event.motion.yrel);
+    } else {
+      m_motion_valid = true;
+    }
+    break;
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP: {
+    const int button = event.button.button;
+    // Only the left, middle and right buttons are tracked; the wheel's buttons are not.
+    if (button < 1 || button > 3) break;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+      m_input.press_mouse_button(button, event.button.x, event.button.y);
+    } else {
+      m_input.release_mouse_button(button);
+    }
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void GameLoop::run() {
+  std::uint32_t last = m_services.ticks();
+  while (!m_current->quit_requested()) {
+    handle_events();
+    const std::uint32_t now = m_services.ticks();
+    // Unsigned differences stay right when the counter wraps.
+    const std::uint32_t elapsed = now - last;
+    if (elapsed < FRAME_MILLISECONDS) continue;
+
+    m_services.render();
+    last = now;
+    const int milliseconds = static_cast<int>(std::min(elapsed, MAX_ELAPSED_MILLISECONDS));
+    std::shared_ptr<GameState> next = m_current->update(milliseconds, m_input);
+    m_input.set_mouse_motion(0, 0);
+    if (next) switch_to(std::move(next), last);
+  }
+}
+
+void GameLoop::switch_to(std::shared_ptr<GameState> next, std::uint32_t& last) {
+  m_current->leave();
+  m_current = std::move(next);
+  m_current->enter();
+  // The new state's first update is timed from the end of its enter, not from the old state's
+  // last frame, so time spent switching (loading a level) is never passed on.
+  last = m_services.ticks();
+  m_motion_valid = false;
+}
+
+} // namespace korv

@@ -1,0 +1,66 @@
+// The game's main loop and event pump, apart from the window system so that they run in tests.
+#pragma once
+
+#include "game/app/game_state.h"
+#include "world/input/input_state.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace korv {
+
+// What the loop takes from the outside world: the game passes SDL's clock, event queue, the
+// Screen's render and the process exit; tests pass their own.
+struct LoopServices {
+  // Milliseconds on a wrapping unsigned 32-bit counter.
+  std::function<std::uint32_t()> ticks;
+  // Takes the next pending event; false when there is none.
+  std::function<bool(SDL_Event&)> poll_event;
+  // Draws the whole screen once.
+  std::function<void()> render;
+  // Ends the process at once with the status (on the window's quit event); does not return in the
+  // game.
+  std::function<void(int)> end_process;
+};
+
+// The current game state with the input state the event pump fills: runs a frame every 16 ms or
+// more, updates the state with the elapsed time capped at 50 ms and switches to the state an
+// update returns.
+class GameLoop {
+public:
+  // A frame runs once at least this many milliseconds have passed since the last one.
+  static constexpr std::uint32_t FRAME_MILLISECONDS = 16;
+  // A longer pause (a stalled window, a level being loaded) is passed on as this much.
+  static constexpr std::uint32_t MAX_ELAPSED_MILLISECONDS = 50;
+
+  explicit GameLoop(LoopServices services);
+
+  // Makes the first state current and enters it.
+  void start(std::shared_ptr<GameState> first);
+
+  // Drains the pending events into the input state.
+  void handle_events();
+
+  // Runs frames until the current state asks to quit; returns then.
+  void run();
+
+  InputState& input() { return m_input; }
+  const std::shared_ptr<GameState>& current_state() const { return m_current; }
+
+private:
+  void handle_event(const SDL_Event& event);
+  // Leaves the current state, releases it, enters the next one and restarts the frame timer.
+  void switch_to(std::shared_ptr<GameState> next, std::uint32_t& last);
+
+  std::shared_ptr<GameState> m_current;
+  InputState m_input;
+  // The first motion event after a start or a switch only places the pointer: its relative motion
+  // spans the time the previous state was busy (or the window's appearance) and would jerk the view.
+  bool m_motion_valid = false;
+  LoopServices m_services;
+};
+
+} // namespace korv

@@ -1,0 +1,297 @@
+#include "game/app/game_loop.h"
+#include "engine/util/exception.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace korv {
+namespace {
+
+// Thrown by the fake process exit so that the loop unwinds as the real exit would stop it.
+struct ProcessEnded {
+  int status;
+};
+
+// The outside world of the loop: a scripted clock, a queue of pending events and a log of what
+// the loop and the states did.
+struct FakeWorld {
+  std::deque<std::uint32_t> ticks;
+  std::deque<SDL_Event> events;
+  std::vector<std::string> log;
+  std::optional<int> ended_with;
+
+  LoopServices services() {
+    return {[this] {
+              if (ticks.empty()) throw std::runtime_error("the clock was read more often than scripted");
+              const std::uint32_t now = ticks.front();
+              ticks.pop_front();
+              return now;
+            },
+            [this](SDL_Event& event) {
+              if (events.empty()) return false;
+              event = events.front();
+              events.pop_front();
+              return true;
+            },
+            [this] { log.push_back("render"); },
+            [this](int status) {
+              ended_with = status;
+              throw ProcessEnded{status};
+            }};
+  }
+};
+
+SDL_Event motion(int x, int y, int xrel, int yrel) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = static_cast<Uint16>(x);
+  event.motion.y = static_cast<Uint16>(y);
+  event.motion.xrel = static_cast<Sint16>(xrel);
+  event.motion.yrel = static_cast<Sint16>(yrel);
+  return event;
+}
+
+SDL_Event key(Uint8 type, int symbol) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.keysym.sym = static_cast<SDLKey>(symbol);
+  return event;
+}
+
+SDL_Event mouse_button(Uint8 type, int button, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = static_cast<Uint8>(button);
+  event.button.x = static_cast<Uint16>(x);
+  event.button.y = static_cast<Uint16>(y);
+  return event;
+}
+
+SDL_Event quit_event() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  return event;
+}
+
+// A state that logs what happens to it and runs a scripted action on each update; the action gets
+// the number of the update (1 for the first).
+class ScriptedState : public GameState {
+public:
+  using Action = std::function<std::shared_ptr<GameState>(ScriptedState&, int)>;
+
+  ScriptedState(std::string name, FakeWorld& world, Action action)
+      : m_name(std::move(name)), m_world(world), m_action(std::move(action)) {}
+  ~ScriptedState() override { m_world.log.push_back("release " + m_name); }
+
+  void enter() override { m_world.log.push_back("enter " + m_name); }
+  void leave() override { m_world.log.push_back("leave " + m_name); }
+  std::shared_ptr<GameState> update(int milliseconds, InputState& input) override {
+    std::string line = "update " + m_name + " " + std::to_string(milliseconds) + " motion " +
+                       std::to_string(input.mouse_motion_x()) + "," + std::to_string(input.mouse_motion_y());
+    m_world.log.push_back(line);
+    return m_action(*this, ++m_updates);
+  }
+
+  void quit() { request_quit(); }
+  FakeWorld& world() { return m_world; }
+
+private:
+  std::string m_name;
+  FakeWorld& m_world;
+  Action m_action;
+  int m_updates = 0;
+};
+
+std::shared_ptr<GameState> quit_at_once(ScriptedState& state, int) {
+  state.quit();
+  return nullptr;
+}
+
+TEST(GameLoopTest, PacesFramesAndCapsTheElapsedTime) {
+  struct Case {
+    std::string name;
+    std::deque<std::uint32_t> ticks;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"15 ms is too early, 16 ms runs a frame", {1000, 1015, 1016}, {"enter A", "render", "update A 16 motion 0,0"}},
+      {"50 ms passes as 50", {0, 50}, {"enter A", "render", "update A 50 motion 0,0"}},
+      {"51 ms passes as 50", {0, 51}, {"enter A", "render", "update A 50 motion 0,0"}},
+      {"a stalled window passes as 50", {0, 2000}, {"enter A", "render", "update A 50 motion 0,0"}},
+      {"the counter wraps", {0xFFFFFFF0u, 0xFFFFFFFFu, 0x00000004u}, {"enter A", "render", "update A 20 motion 0,0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWorld world;
+    world.ticks = c.ticks;
+    GameLoop loop(world.services());
+    loop.start(std::make_shared<ScriptedState>("A", world, quit_at_once));
+    loop.run();
+    EXPECT_EQ(world.log, c.log);
+    EXPECT_TRUE(world.ticks.empty());
+  }
+}
+
+TEST(GameLoopTest, SwitchesStates) {
+  struct Case {
+    std::string name;
+    ScriptedState::Action first;
+    std::deque<std::uint32_t> ticks;
+    std::vector<std::string> log;
+  };
+  const auto to_b = [](ScriptedState& a, int) -> std::shared_ptr<GameState> {
+    return std::make_shared<ScriptedState>("B", a.world(), quit_at_once);
+  };
+  const auto quit_and_to_b = [](ScriptedState& a, int) -> std::shared_ptr<GameState> {
+    a.quit();
+    return std::make_shared<ScriptedState>("B", a.world(), quit_at_once);
+  };
+  const auto quit_on_second = [](ScriptedState& a, int update) -> std::shared_ptr<GameState> {
+    if (update == 2) a.quit();
+    return nullptr;
+  };
+  const std::vector<Case> cases = {
+      // The old state is left and released before the new one is entered; the new state's first
+      // frame is timed from the end of its enter (25), not from the old state's last frame (20).
+      {"a switch restarts the frame timer",
+       to_b,
+       {0, 20, 25, 40, 41},
+       {"enter A", "render", "update A 20 motion 0,0", "leave A", "release A", "enter B", "render",
+        "update B 16 motion 0,0"}},
+      {"a quitting state that returns another still switches; the new state goes on",
+       quit_and_to_b,
+       {0, 16, 100, 116},
+       {"enter A", "render", "update A 16 motion 0,0", "leave A", "release A", "enter B", "render",
+        "update B 16 motion 0,0"}},
+      {"a quitting state that stays ends the loop before the next render",
+       quit_on_second,
+       {0, 16, 32},
+       {"enter A", "render", "update A 16 motion 0,0", "render", "update A 16 motion 0,0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWorld world;
+    world.ticks = c.ticks;
+    GameLoop loop(world.services());
+    loop.start(std::make_shared<ScriptedState>("A", world, c.first));
+    loop.run();
+    EXPECT_TRUE(loop.current_state()->quit_requested());
+    EXPECT_EQ(world.log, c.log);
+    EXPECT_TRUE(world.ticks.empty());
+  }
+}
+
+TEST(GameLoopTest, FirstMotionAfterAStartOrASwitchOnlyPlacesThePointer) {
+  FakeWorld world;
+  world.ticks = {0, 16, 20, 36, 52};
+  // Before the first frame: the program's first motion places the pointer, the next one moves.
+  world.events = {motion(10, 10, 5, 5), motion(20, 20, 7, 8)};
+  const auto b_action = [](ScriptedState& b, int update) -> std::shared_ptr<GameState> {
+    if (update == 1) b.world().events.push_back(motion(50, 50, 2, 1));
+    if (update == 2) b.quit();
+    return nullptr;
+  };
+  const auto a_action = [b_action](ScriptedState& a, int) -> std::shared_ptr<GameState> {
+    // One motion after the switch: it places the pointer and leaves the motion at (0, 0).
+    a.world().events.push_back(motion(30, 30, 3, 3));
+    return std::make_shared<ScriptedState>("B", a.world(), b_action);
+  };
+  GameLoop loop(world.services());
+  loop.start(std::make_shared<ScriptedState>("A", world, a_action));
+  loop.run();
+  const std::vector<std::string> expected = {"enter A",  "render",  "update A 16 motion 7,8",
+                                             "leave A",  "release A", "enter B",
+                                             "render",   "update B 16 motion 0,0", "render",
+                                             "update B 16 motion 2,1"};
+  EXPECT_EQ(world.log, expected);
+  EXPECT_EQ(loop.input().mouse_position(), std::make_pair(50, 50));
+  // The motion is cleared after every update.
+  EXPECT_EQ(loop.input().mouse_motion_x(), 0);
+  EXPECT_EQ(loop.input().mouse_motion_y(), 0);
+}
+
+TEST(GameLoopTest, EventPumpFillsTheInputState) {
+  struct Case {
+    std::string name;
+    std::vector<SDL_Event> events;
+    std::function<void(const InputState&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"the first motion places the pointer only",
+       {motion(10, 20, 3, 4)},
+       [](const InputState& input) {
+         EXPECT_EQ(input.mouse_position(), std::make_pair(10, 20));
+         EXPECT_EQ(input.mouse_motion_x(), 0);
+         EXPECT_EQ(input.mouse_motion_y(), 0);
+       }},
+      {"a later motion replaces the motion",
+       {motion(10, 20, 3, 4), motion(11, 22, 1, 2), motion(15, 25, 4, -3)},
+       [](const InputState& input) {
+         EXPECT_EQ(input.mouse_position(), std::make_pair(15, 25));
+         EXPECT_EQ(input.mouse_motion_x(), 4);
+         EXPECT_EQ(input.mouse_motion_y(), -3);
+       }},
+      {"keys go down and up",
+       {key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_a)},
+       [](const InputState& input) {
+         EXPECT_FALSE(input.key_down(SDLK_a));
+         EXPECT_TRUE(input.key_down(SDLK_ESCAPE));
+       }},
+      {"a key symbol outside the key table is ignored",
+       {key(SDL_KEYDOWN, SDLK_LAST), key(SDL_KEYDOWN, 400), key(SDL_KEYUP, 400)},
+       [](const InputState& input) {
+         for (int k = 0; k < InputState::KEY_COUNT; ++k) {
+           EXPECT_FALSE(input.key_down(k)) << k;
+         }
+       }},
+      {"buttons 1 to 3 are pressed at their position and released",
+       {mouse_button(SDL_MOUSEBUTTONDOWN, 1, 5, 6), mouse_button(SDL_MOUSEBUTTONDOWN, 3, 7, 8),
+        mouse_button(SDL_MOUSEBUTTONUP, 3, 9, 9)},
+       [](const InputState& input) {
+         EXPECT_TRUE(input.mouse_button_down(1));
+         EXPECT_EQ(input.mouse_press_x(1), 5);
+         EXPECT_EQ(input.mouse_press_y(1), 6);
+         EXPECT_FALSE(input.mouse_button_down(3));
+       }},
+      {"the wheel changes nothing",
+       {mouse_button(SDL_MOUSEBUTTONDOWN, 4, 5, 6), mouse_button(SDL_MOUSEBUTTONDOWN, 5, 5, 6),
+        mouse_button(SDL_MOUSEBUTTONUP, 4, 5, 6)},
+       [](const InputState& input) {
+         for (int b = 0; b < InputState::BUTTON_COUNT; ++b) {
+           EXPECT_FALSE(input.mouse_button_down(b)) << b;
+         }
+         EXPECT_THROW(input.mouse_position(), Exception);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWorld world;
+    world.events.assign(c.events.begin(), c.events.end());
+    GameLoop loop(world.services());
+    loop.handle_events();
+    EXPECT_TRUE(world.events.empty());
+    c.check(loop.input());
+  }
+}
+
+TEST(GameLoopTest, QuitEventEndsTheProcessWithoutLeavingTheState) {
+  FakeWorld world;
+  world.ticks = {0};
+  world.events = {key(SDL_KEYDOWN, SDLK_a), quit_event(), key(SDL_KEYDOWN, SDLK_b)};
+  GameLoop loop(world.services());
+  loop.start(std::make_shared<ScriptedState>("A", world, quit_at_once));
+  EXPECT_THROW(loop.run(), ProcessEnded);
+  EXPECT_EQ(world.ended_with, 0);
+  EXPECT_EQ(world.log, std::vector<std::string>{"enter A"});
+  EXPECT_TRUE(loop.input().key_down(SDLK_a));
+  EXPECT_FALSE(loop.input().key_down(SDLK_b));
+}
+
+} // namespace
+} // namespace korv
