@@ -1,0 +1,281 @@
+// The game program end to end: started from a copy of it and its resources on an X server of the
+// test's own, driven with xdotool and looked at through screenshots.
+#include "tests/support/process_runner.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::Colour;
+using test::Screenshot;
+
+// The demo pictures' palette, as the screenshots show it.
+constexpr Colour BLACK{0, 0, 0};
+constexpr Colour INK{0x0b, 0x16, 0x20};
+constexpr Colour SLATE{0x16, 0x29, 0x3a};
+constexpr Colour SLATE_LIGHT{0x23, 0x40, 0x5a};
+constexpr Colour AMBER{0xe3, 0xa3, 0x3b};
+
+// A copy of the game program with its resources in a temporary folder; tests change the copy.
+class GameCopy {
+public:
+  GameCopy() {
+    fs::copy_file(test::bin_dir() / "korvane", program());
+    fs::permissions(program(), fs::perms::owner_all, fs::perm_options::add);
+    fs::copy(test::bin_dir() / "resources", m_dir / "resources", fs::copy_options::recursive);
+  }
+
+  fs::path program() const { return m_dir / "korvane"; }
+  fs::path resource(const std::string& relative) const { return m_dir / "resources" / relative; }
+  fs::path file(const std::string& name) const { return m_dir / name; }
+
+private:
+  test::TempDir m_dir;
+};
+
+// The game running on its own X server.
+class RunningGame {
+public:
+  explicit RunningGame(const GameCopy& copy, std::map<std::string, std::string> env = {})
+      : m_copy(copy), m_x(1024, 768) {
+    m_game = std::make_unique<test::ChildProcess>(std::vector<std::string>{copy.program().string()},
+                                                  with_display(std::move(env)), copy.file("stdout.txt"),
+                                                  copy.file("stderr.txt"));
+  }
+
+  test::ChildProcess& process() { return *m_game; }
+
+  // Runs an X client (xdotool, import) against the game's server.
+  std::string x(const std::string& command) const {
+    return test::run_command("DISPLAY=" + m_x.display() + " timeout 30 " + command);
+  }
+
+  // The id of the game's window, once it is there.
+  std::string window() {
+    if (m_window.empty()) {
+      std::istringstream ids(x("xdotool search --sync --onlyvisible --name '^Korvane$'"));
+      ids >> m_window;
+      // The pointer starts in the middle of the server's screen, over the Exit button: move it to
+      // a bare part of the window.
+      if (!m_window.empty()) x("xdotool mousemove --window " + m_window + " 400 500");
+    }
+    return m_window;
+  }
+
+  Screenshot screenshot() const {
+    const fs::path path = m_copy.file("screen.ppm");
+    x("import -window " + m_window + " -depth 8 ppm:" + path.string());
+    return Screenshot(path);
+  }
+
+  // Takes screenshots until one satisfies the check (the game redraws every frame).
+  bool wait_for_screen(const std::function<bool(const Screenshot&)>& check) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (check(screenshot())) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+  std::string out() const { return test::read_file(m_copy.file("stdout.txt")); }
+  std::string err() const { return test::read_file(m_copy.file("stderr.txt")); }
+
+private:
+  std::map<std::string, std::string> with_display(std::map<std::string, std::string> env) const {
+    env.emplace("DISPLAY", m_x.display());
+    env.emplace("SDL_AUDIODRIVER", "dummy");
+    return env;
+  }
+
+  const GameCopy& m_copy;
+  test::PrivateXServer m_x;
+  std::unique_ptr<test::ChildProcess> m_game;
+  std::string m_window;
+};
+
+// Centre-left points of the two buttons on an 800 x 600 screen, clear of their captions.
+constexpr int BUTTON_X = 260;
+constexpr int NEW_GAME_Y = 226;
+constexpr int EXIT_Y = 353;
+
+bool menu_shown(const Screenshot& s) {
+  return s.shows(BUTTON_X, NEW_GAME_Y, SLATE_LIGHT) && s.shows(BUTTON_X, EXIT_Y, SLATE_LIGHT);
+}
+
+void hover(RunningGame& game, int x, int y) {
+  game.x("xdotool mousemove --window " + game.window() + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+// Presses and releases the left button where the pointer is. The press is held for a few frames:
+// a button reacts to the state of the mouse at each update, and a press and release within one
+// frame is no press at all for it.
+void click(RunningGame& game) {
+  game.x("xdotool mousedown 1");
+  std::this_thread::sleep_for(300ms);
+  game.x("xdotool mouseup 1");
+}
+
+TEST(KorvaneTest, ShowsTheMenuAndItsButtonsAnswerThePointer) {
+  GameCopy copy;
+  RunningGame game(copy);
+  const std::string window = game.window();
+  ASSERT_FALSE(window.empty()) << game.out() << game.err();
+  EXPECT_EQ(game.x("xdotool getwindowname " + window), "Korvane\n");
+
+  ASSERT_TRUE(game.wait_for_screen(menu_shown)) << game.out() << game.err();
+  const Screenshot menu = game.screenshot();
+  ASSERT_EQ(menu.width(), 800);
+  ASSERT_EQ(menu.height(), 600);
+  struct Point {
+    std::string what;
+    int x;
+    int y;
+    Colour colour;
+  };
+  const std::vector<Point> points = {
+      {"title, left of the name", 206, 50, INK},
+      {"crest, left", 77, 23, SLATE_LIGHT},
+      {"crest, right", 677, 23, SLATE_LIGHT},
+      {"backdrop, left of the buttons", 225, 290, SLATE},
+      {"left-hand figure's cloak", 99, 320, SLATE_LIGHT},
+      {"left-hand figure's belt", 99, 278, AMBER},
+      {"right-hand figure's cloak", 700, 320, SLATE_LIGHT},
+      {"right-hand figure's belt", 700, 278, AMBER},
+      {"credits strip", 5, 590, INK},
+      {"cleared screen between backdrop and credits", 400, 500, BLACK},
+      {"cleared screen beside the title", 175, 50, BLACK},
+  };
+  for (const Point& p : points) {
+    EXPECT_TRUE(menu.shows(p.x, p.y, p.colour))
+        << p.what << " at " << p.x << "," << p.y << " is " << test::describe(menu.at(p.x, p.y)) << ", not "
+        << test::describe(p.colour);
+  }
+
+  // The pointer over a button turns its face amber; moving on turns it back.
+  hover(game, BUTTON_X, NEW_GAME_Y);
+  EXPECT_TRUE(game.wait_for_screen([](const Screenshot& s) {
+    return s.shows(BUTTON_X, NEW_GAME_Y, AMBER) && s.shows(BUTTON_X, EXIT_Y, SLATE_LIGHT);
+  }));
+  hover(game, BUTTON_X, EXIT_Y);
+  EXPECT_TRUE(game.wait_for_screen([](const Screenshot& s) {
+    return s.shows(BUTTON_X, NEW_GAME_Y, SLATE_LIGHT) && s.shows(BUTTON_X, EXIT_Y, AMBER);
+  }));
+  EXPECT_TRUE(game.process().running());
+}
+
+TEST(KorvaneTest, ExitEndsTheGameWithStatusZero) {
+  GameCopy copy;
+  RunningGame game(copy);
+  ASSERT_FALSE(game.window().empty()) << game.out() << game.err();
+  ASSERT_TRUE(game.wait_for_screen(menu_shown));
+  hover(game, BUTTON_X, EXIT_Y);
+  ASSERT_TRUE(game.wait_for_screen([](const Screenshot& s) { return s.shows(BUTTON_X, EXIT_Y, AMBER); }));
+  click(game);
+  EXPECT_EQ(game.process().wait_for_exit(30s), 0);
+  EXPECT_EQ(game.out(), "");
+  EXPECT_EQ(game.err(), "");
+}
+
+// New Game leads to the loading state, whose second update makes the level state; level play is
+// not part of the game yet, so the game ends there as a level that fails to load does.
+TEST(KorvaneTest, NewGameLeadsToTheLoadingState) {
+  GameCopy copy;
+  RunningGame game(copy);
+  ASSERT_FALSE(game.window().empty()) << game.out() << game.err();
+  ASSERT_TRUE(game.wait_for_screen(menu_shown));
+  hover(game, BUTTON_X, NEW_GAME_Y);
+  ASSERT_TRUE(game.wait_for_screen([](const Screenshot& s) { return s.shows(BUTTON_X, NEW_GAME_Y, AMBER); }));
+  click(game);
+  EXPECT_EQ(game.process().wait_for_exit(30s), 1);
+  EXPECT_EQ(game.out(), "");
+  const std::string level = fs::canonical(copy.resource("")).string() + "/levels/courtyard/courtyard.bsp";
+  EXPECT_EQ(game.err(), "Error: Level play is not built yet: cannot play the level " + level + "\n");
+}
+
+TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
+  const std::string configFailure = "Error: Could not load configuration options - check the config.as script for "
+                                    "problems\n";
+  struct Case {
+    std::string name;
+    std::function<void(const GameCopy&)> damage;
+    std::map<std::string, std::string> env;
+    // The whole standard output, or its last line when the engine's messages come first.
+    std::string lastLine;
+    bool exact;
+  };
+  const std::vector<Case> cases = {
+      {"missing config.as", [](const GameCopy& c) { fs::remove(c.resource("scripts/config.as")); }, {}, configFailure,
+       false},
+      {"config.as that does not compile",
+       [](const GameCopy& c) { test::write_file(c.resource("scripts/config.as"), "int width = ;\n"); },
+       {},
+       configFailure,
+       false},
+      {"a missing global",
+       [](const GameCopy& c) {
+         test::write_file(c.resource("scripts/config.as"),
+                          "int width = 800;\nint height = 600;\nbool fullScreen = false;\nstring levelName = \"x\";\n");
+       },
+       {},
+       "Error: Could not find global variable with declaration string profile\n",
+       true},
+      {"a global of another type",
+       [](const GameCopy& c) {
+         test::write_file(c.resource("scripts/config.as"),
+                          "int width = 800;\nint height = 600;\nint fullScreen = 0;\nstring levelName = \"x\";\n"
+                          "string profile = \"p\";\n");
+       },
+       {},
+       "Error: Could not find global variable with declaration bool fullScreen\n",
+       true},
+      {"a missing menu picture",
+       [](const GameCopy& c) { fs::remove(c.resource("images/menu-crest.png")); },
+       {},
+       "",
+       true},
+      {"a failing video driver", [](const GameCopy&) {}, {{"SDL_VIDEODRIVER", "no-such-driver"}}, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameCopy copy;
+    c.damage(copy);
+    std::string expected = c.lastLine;
+    if (c.name == "a missing menu picture") {
+      expected = "Error: File Not Found: " + fs::canonical(copy.resource("images")).string() + "/menu-crest.png. \n";
+    }
+    RunningGame game(copy, c.env);
+    ASSERT_EQ(game.process().wait_for_exit(60s), 1);
+    const std::string out = game.out();
+    if (c.exact) {
+      EXPECT_EQ(out, expected);
+    } else {
+      // The script engine's messages come first, each naming the script file.
+      ASSERT_GE(out.size(), expected.size());
+      EXPECT_EQ(out.substr(out.size() - expected.size()), expected);
+      EXPECT_NE(out.find("config.as"), std::string::npos) << out;
+      EXPECT_NE(out.find(" : ERR : "), std::string::npos) << out;
+    }
+    EXPECT_EQ(game.err(), "");
+  }
+}
+
+} // namespace
+} // namespace korv
