@@ -8,7 +8,4 @@ bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORV_TESTS=OFF
 cmake --build build/release -j "$(nproc)"
 
-if [ -x build/release/bin/korvane ]; then
-  exec build/release/bin/korvane
-fi
-echo "Built the tools in build/release/bin; the game program korvane is not part of this build yet."
+exec build/release/bin/korvane

@@ -246,6 +246,15 @@ TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
        {},
        "Error: Could not find global variable with declaration bool fullScreen\n",
        true},
+      {"a level name that leaves the levels directory",
+       [](const GameCopy& c) {
+         test::write_file(c.resource("scripts/config.as"),
+                          "int width = 800;\nint height = 600;\nbool fullScreen = false;\nstring levelName = \"..\";\n"
+                          "string profile = \"p\";\n");
+       },
+       {},
+       "Error: Resource name must not leave its directory: ../...bsp\n",
+       true},
       {"a missing menu picture",
        [](const GameCopy& c) { fs::remove(c.resource("images/menu-crest.png")); },
        {},
