@@ -17,7 +17,9 @@ export SDL_AUDIODRIVER=dummy
 
 if ctest --test-dir build/test -N -L gl | grep -q 'Total Tests: [1-9]'; then
   # Mesa's drivers keep allocations alive past exit: leaks are checked in the headless run only.
+  # The server must not reset when its last client leaves: the tests connect and leave side by side,
+  # and a resetting server refuses the test that connects meanwhile.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build/test -L gl -j "$jobs" --output-on-failure
+    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --test-dir build/test -L gl -j "$jobs" --output-on-failure
 fi
 ctest --test-dir build/test -LE gl -j "$jobs" --output-on-failure

@@ -85,7 +85,7 @@ Game::Game() try : m_loop(sdl_loop_services()) {
 
   Screen& screen = Screen::instance();
   screen.set_extents(Extents{0, 0, width, height});
-  screen.fit(screen.screen_extents(), nullptr);
+  screen.fit(*screen.own_extents(), nullptr);
 
   if (glewInit() != GLEW_OK) quit_with_error("GLEW could not be initialised");
   if (!glewGetExtension("GL_ARB_multitexture")) quit_with_error("Multitexturing not supported");

@@ -2,6 +2,7 @@
 
 #include "engine/util/exception.h"
 #include "engine/util/resource_directories.h"
+#include "game/gui/explicit_layout.h"
 #include "game/gui/gui_container.h"
 #include "game/gui/picture.h"
 #include "game/gui/screen.h"
@@ -25,11 +26,12 @@ std::string level_name_of(const std::string& levelFile) {
 GameState_Load::GameState_Load(const std::string& levelFile) : m_level_file(levelFile) {}
 
 void GameState_Load::enter() {
-  const std::shared_ptr<GUIContainer> display = build_display();
+  const std::shared_ptr<GUIContainer<ExplicitLayout>> display = build_display();
   Screen& screen = Screen::instance();
+  const Extents extents = *screen.own_extents();
   screen.clear();
-  screen.add(display, screen.screen_extents());
-  screen.fit(screen.screen_extents(), nullptr);
+  screen.add(display, extents);
+  screen.fit(extents, nullptr);
 }
 
 void GameState_Load::leave() {}
@@ -42,9 +44,9 @@ std::shared_ptr<GameState> GameState_Load::update(int, InputState&) {
   return std::make_shared<GameState_Level>(m_level_file);
 }
 
-std::shared_ptr<GUIContainer> GameState_Load::build_display() const {
-  auto container = std::make_shared<GUIContainer>();
-  const Extents& screen = Screen::instance().screen_extents();
+std::shared_ptr<GUIContainer<ExplicitLayout>> GameState_Load::build_display() const {
+  auto container = std::make_shared<GUIContainer<ExplicitLayout>>();
+  const Extents& screen = *Screen::instance().own_extents();
   const int width = screen.right - screen.left;
   const int height = screen.bottom - screen.top;
 

@@ -8,6 +8,8 @@
 
 namespace korv {
 
+class ExplicitLayout;
+template <typename Layout>
 class GUIContainer;
 
 // The level's name as a level file path gives it: the file name after the last '/' or '\' without
@@ -26,7 +28,7 @@ public:
   std::shared_ptr<GameState> update(int milliseconds, InputState& input) override;
 
 private:
-  std::shared_ptr<GUIContainer> build_display() const;
+  std::shared_ptr<GUIContainer<ExplicitLayout>> build_display() const;
 
   std::string m_level_file;
   bool m_first_update = true;

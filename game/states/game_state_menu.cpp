@@ -2,6 +2,7 @@
 
 #include "engine/util/resource_directories.h"
 #include "game/gui/button.h"
+#include "game/gui/explicit_layout.h"
 #include "game/gui/gui_container.h"
 #include "game/gui/picture.h"
 #include "game/gui/screen.h"
@@ -21,11 +22,12 @@ GameState_Menu::GameState_Menu(const std::string& menuName, const std::string& l
     : m_menu_name(menuName), m_sound(sound), m_level_file(levelFile) {}
 
 void GameState_Menu::enter() {
-  const std::shared_ptr<GUIContainer> gui = build_gui(build_buttons());
+  const std::shared_ptr<GUIContainer<ExplicitLayout>> gui = build_gui(build_buttons());
   Screen& screen = Screen::instance();
+  const Extents extents = *screen.own_extents();
   screen.clear();
-  screen.add(gui, screen.screen_extents());
-  screen.fit(screen.screen_extents(), nullptr);
+  screen.add(gui, extents);
+  screen.fit(extents, nullptr);
 
   m_sound.create_sound("menu", (determine_audio_directory() / "menu.mid").string(), 1.0f, 10000.0f);
   m_sound.play_sound("menu");
@@ -46,12 +48,12 @@ std::vector<std::shared_ptr<GUIComponent>> GameState_Menu::build_buttons() {
                                    image_path("buttons-exitgame-active.png"), [this] { exit_game(); })};
 }
 
-std::shared_ptr<GUIContainer>
+std::shared_ptr<GUIContainer<ExplicitLayout>>
 GameState_Menu::build_gui(const std::vector<std::shared_ptr<GUIComponent>>& buttons) const {
-  const Extents& screen = Screen::instance().screen_extents();
+  const Extents& screen = *Screen::instance().own_extents();
   const MenuLayout layout =
       menu_layout(screen.right - screen.left, screen.bottom - screen.top, static_cast<int>(buttons.size()));
-  auto container = std::make_shared<GUIContainer>();
+  auto container = std::make_shared<GUIContainer<ExplicitLayout>>();
   for (const MenuPicture& picture : layout.pictures) {
     container->add(std::make_shared<Picture>(image_path(picture.image)), picture.extents);
   }

@@ -10,6 +10,8 @@
 namespace korv {
 
 class GUIComponent;
+class ExplicitLayout;
+template <typename Layout>
 class GUIContainer;
 class SoundSystem;
 
@@ -25,7 +27,7 @@ public:
 
 private:
   std::vector<std::shared_ptr<GUIComponent>> build_buttons();
-  std::shared_ptr<GUIContainer> build_gui(const std::vector<std::shared_ptr<GUIComponent>>& buttons) const;
+  std::shared_ptr<GUIContainer<ExplicitLayout>> build_gui(const std::vector<std::shared_ptr<GUIComponent>>& buttons) const;
   void new_game();
   void exit_game();
 

@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -96,33 +99,36 @@ private:
 };
 
 // An X server of the test's own (Xvfb), so that tests running side by side neither share a pointer
-// nor cover each other's windows.
+// nor cover each other's windows. Display numbers are claimed through the X servers' lock files,
+// the same way xvfb-run chooses its own.
 class PrivateXServer {
 public:
   PrivateXServer(int width, int height) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    m_pid = fork();
-    if (m_pid < 0) throw std::runtime_error("fork failed");
-    if (m_pid == 0) {
-      close(fds[0]);
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      const std::string fd = std::to_string(fds[1]);
-      const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    for (int attempt = 0; attempt < 64; ++attempt) {
+      const int number = 200 + (static_cast<int>(getpid()) * 31 + attempt * 7) % 700;
+      const std::string display = ":" + std::to_string(number);
+      m_pid = fork();
+      if (m_pid < 0) throw std::runtime_error("fork failed");
+      if (m_pid == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        // Without -noreset the server resets whenever its last client leaves (the readiness probe
+        // below, a screenshot), and refuses connections while it does.
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      if (wait_until_serving(number)) {
+        m_display = display;
+        return;
+      }
+      // Another server holds the number (or ours failed): try the next one.
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
     }
-    close(fds[1]);
-    // The server writes its display number once it accepts connections.
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) throw std::runtime_error("Xvfb did not start");
-    m_display = ":" + number;
+    throw std::runtime_error("could not start Xvfb");
   }
   ~PrivateXServer() {
     kill(m_pid, SIGTERM);
@@ -134,6 +140,32 @@ public:
   const std::string& display() const { return m_display; }
 
 private:
+  // Whether our server came to own the display (its lock file names our process) and answers on
+  // its socket; false as soon as it has ended.
+  bool wait_until_serving(int number) const {
+    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) return false;
+      std::ifstream lockFile(lock);
+      long owner = 0;
+      if (lockFile >> owner && owner == m_pid && accepts(socketPath)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  static bool accepts(const std::string& socketPath) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
+  }
+
   pid_t m_pid = -1;
   std::string m_display;
 };

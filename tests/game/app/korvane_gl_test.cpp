@@ -102,6 +102,9 @@ private:
   std::map<std::string, std::string> with_display(std::map<std::string, std::string> env) const {
     env.emplace("DISPLAY", m_x.display());
     env.emplace("SDL_AUDIODRIVER", "dummy");
+    // The game ends through exit() with its objects alive, and the window system and sound
+    // libraries keep allocations until then.
+    env.emplace("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
     return env;
   }
 

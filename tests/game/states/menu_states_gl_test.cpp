@@ -31,6 +31,9 @@ constexpr Colour SLATE{0x16, 0x29, 0x3a};
 constexpr Colour SLATE_LIGHT{0x23, 0x40, 0x5a};
 constexpr Colour AMBER{0xe3, 0xa3, 0x3b};
 
+// The window system and sound libraries keep allocations alive until exit.
+constexpr const char* NO_LEAK_CHECK = "detect_leaks=0:abort_on_error=1";
+
 bool beside_resources() { return fs::exists(determine_images_directory() / "loading.png"); }
 
 // Runs the named test in a copy of this program beside a copy of the resources (with the loading
@@ -43,7 +46,7 @@ void run_in_copy(const std::string& test) {
   fs::copy_file(dir / "resources/images/loading.png", dir / "resources/images/load-castle.png");
   test::PrivateXServer x(1024, 768);
   test::ChildProcess child({program.string(), "--gtest_filter=" + test},
-                           {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "out.txt", dir / "err.txt");
+                           {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", NO_LEAK_CHECK}}, dir / "out.txt", dir / "err.txt");
   EXPECT_EQ(child.wait_for_exit(120s), 0) << test::read_file(dir / "out.txt") << test::read_file(dir / "err.txt");
 }
 
@@ -57,7 +60,7 @@ public:
     glewInit();
     Screen& screen = Screen::instance();
     screen.set_extents(Extents{0, 0, 800, 600});
-    screen.fit(screen.screen_extents(), nullptr);
+    screen.fit(*screen.own_extents(), nullptr);
   }
   ~Window() { SDL_Quit(); }
 
