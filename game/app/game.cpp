@@ -21,8 +21,8 @@ namespace {
 
 // SDL's clock and events, the Screen, and the process exit.
 LoopServices sdl_loop_services() {
-  return {[] { return static_cast<std::uint32_t>(SDL_GetTicks()); }, [](SDL_Event& event) { return SDL_PollEvent(&event) != 0; },
-          [] { Screen::instance().render(); },
+  return {[] { return static_cast<std::uint32_t>(SDL_GetTicks()); },
+          [](SDL_Event& event) { return SDL_PollEvent(&event) != 0; }, [] { Screen::instance().render(); },
           [](int status) {
             SDL_Quit();
             std::exit(status);
@@ -35,8 +35,7 @@ LoopServices sdl_loop_services() {
   std::exit(1);
 }
 
-template <typename T>
-void copy_global(const ASXModule& module, const std::string& name) {
+template <typename T> void copy_global(const ASXModule& module, const std::string& name) {
   configuration_options().set<T>(name, *get_global_variable<T>(module, name));
 }
 

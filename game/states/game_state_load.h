@@ -9,8 +9,7 @@
 namespace korv {
 
 class ExplicitLayout;
-template <typename Layout>
-class GUIContainer;
+template <typename Layout> class GUIContainer;
 
 // The level's name as a level file path gives it: the file name after the last '/' or '\' without
 // its last four characters (the ".bsp" extension); a file name shorter than that is kept whole.

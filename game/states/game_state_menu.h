@@ -11,8 +11,7 @@ namespace korv {
 
 class GUIComponent;
 class ExplicitLayout;
-template <typename Layout>
-class GUIContainer;
+template <typename Layout> class GUIContainer;
 class SoundSystem;
 
 // Pictures, a New Game and an Exit button, and looping music. New Game switches to the loading
@@ -27,7 +26,8 @@ public:
 
 private:
   std::vector<std::shared_ptr<GUIComponent>> build_buttons();
-  std::shared_ptr<GUIContainer<ExplicitLayout>> build_gui(const std::vector<std::shared_ptr<GUIComponent>>& buttons) const;
+  std::shared_ptr<GUIContainer<ExplicitLayout>>
+  build_gui(const std::vector<std::shared_ptr<GUIComponent>>& buttons) const;
   void new_game();
   void exit_game();
 

@@ -18,7 +18,8 @@ MenuLayout menu_layout(int width, int height, int buttonCount) {
   MenuLayout layout;
   layout.pictures = {
       {"title.png", {width / 4, 0, 3 * width / 4, titleBottom}},
-      {"menu-backdrop.png", {3 * width / 10 - u, sideTop, 7 * width / 10 + u, titleBottom + 2 * u + pitch * buttonCount}},
+      {"menu-backdrop.png",
+       {3 * width / 10 - u, sideTop, 7 * width / 10 + u, titleBottom + 2 * u + pitch * buttonCount}},
       {"menu-figureright.png", {rightFigureLeft, sideTop, rightFigureRight, figureBottom}},
       {"menu-figureleft.png", {7 * width / 10 + 2 * u, sideTop, width - u, figureBottom}},
       {"menu-crest.png", {width / 16, 0, 3 * width / 16, titleBottom}},

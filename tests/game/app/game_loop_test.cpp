@@ -1,5 +1,5 @@
-#include "game/app/game_loop.h"
 #include "engine/util/exception.h"
+#include "game/app/game_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -205,10 +205,9 @@ TEST(GameLoopTest, FirstMotionAfterAStartOrASwitchOnlyPlacesThePointer) {
   GameLoop loop(world.services());
   loop.start(std::make_shared<ScriptedState>("A", world, a_action));
   loop.run();
-  const std::vector<std::string> expected = {"enter A",  "render",  "update A 16 motion 7,8",
-                                             "leave A",  "release A", "enter B",
-                                             "render",   "update B 16 motion 0,0", "render",
-                                             "update B 16 motion 2,1"};
+  const std::vector<std::string> expected = {
+      "enter A", "render", "update A 16 motion 7,8", "leave A", "release A",
+      "enter B", "render", "update B 16 motion 0,0", "render",  "update B 16 motion 2,1"};
   EXPECT_EQ(world.log, expected);
   EXPECT_EQ(loop.input().mouse_position(), std::make_pair(50, 50));
   // The motion is cleared after every update.

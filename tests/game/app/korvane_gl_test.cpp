@@ -225,7 +225,10 @@ TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
     bool exact;
   };
   const std::vector<Case> cases = {
-      {"missing config.as", [](const GameCopy& c) { fs::remove(c.resource("scripts/config.as")); }, {}, configFailure,
+      {"missing config.as",
+       [](const GameCopy& c) { fs::remove(c.resource("scripts/config.as")); },
+       {},
+       configFailure,
        false},
       {"config.as that does not compile",
        [](const GameCopy& c) { test::write_file(c.resource("scripts/config.as"), "int width = ;\n"); },

@@ -33,7 +33,8 @@ TEST(GameStateLoadTest, SecondUpdateMakesTheLevelState) {
     load.update(16, input);
     FAIL() << "the level state was made";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.cause(), "Level play is not built yet: cannot play the level /games/resources/levels/castle/castle.bsp");
+    EXPECT_EQ(e.cause(),
+              "Level play is not built yet: cannot play the level /games/resources/levels/castle/castle.bsp");
   }
   EXPECT_FALSE(load.quit_requested());
 }

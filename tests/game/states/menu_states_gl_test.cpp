@@ -46,7 +46,8 @@ void run_in_copy(const std::string& test) {
   fs::copy_file(dir / "resources/images/loading.png", dir / "resources/images/load-castle.png");
   test::PrivateXServer x(1024, 768);
   test::ChildProcess child({program.string(), "--gtest_filter=" + test},
-                           {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", NO_LEAK_CHECK}}, dir / "out.txt", dir / "err.txt");
+                           {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", NO_LEAK_CHECK}},
+                           dir / "out.txt", dir / "err.txt");
   EXPECT_EQ(child.wait_for_exit(120s), 0) << test::read_file(dir / "out.txt") << test::read_file(dir / "err.txt");
 }
 
