@@ -3,6 +3,7 @@
 #include "tests/support/message_of.h"
 #include "tools/common/adjacency_table.h"
 #include "tools/common/build_path_table.h"
+#include "tools/common/path_table_kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,34 @@ TEST(PathTableTest, MatchesFreshTablePerPassBitForBit) {
         const PathTable::Entry& e = expected->entry(j, k);
         ASSERT_EQ(std::memcmp(&a.cost, &e.cost, sizeof(float)), 0) << c.n << ": " << j << ", " << k;
         ASSERT_EQ(a.next, e.next) << c.n << ": " << j << ", " << k;
+      }
+    }
+  }
+}
+
+TEST(PathTableTest, EveryGroupingOfThePassesGivesTheSameBits) {
+  // Small rounds and tiles, so that rounds, tile rows and tile columns end inside and outside the
+  // table, against the method as first written.
+  const std::vector<RouteTiling> tilings = {{1, 1, 1}, {3, 5, 7}, {4, 8, 8}, {7, 2, 3}, {32, 64, 512}};
+  const std::vector<int> sizes = {5, 23, 41};
+  unsigned seed = 100;
+  for (const int n : sizes) {
+    for (const bool wholeLengths : {true, false}) {
+      const AdjacencyTable table(make_random_graph(n, 3, wholeLengths, seed++));
+      const std::shared_ptr<PathTable> expected = path_table_with_fresh_tables(table);
+      for (const RouteTiling& tiling : tilings) {
+        const std::size_t size = static_cast<std::size_t>(n);
+        std::vector<float> cost(table.entries());
+        std::vector<std::int32_t> next(size * size, -1);
+        for (std::size_t e = 0; e < size * size; ++e) {
+          if (e % (size + 1) != 0 && cost[e] != NO_PATH) next[e] = static_cast<std::int32_t>(e % size);
+        }
+        relax_routes_in_place(size, cost.data(), next.data(), tiling);
+        for (std::size_t e = 0; e < size * size; ++e) {
+          const PathTable::Entry& want = expected->entry(static_cast<int>(e / size), static_cast<int>(e % size));
+          ASSERT_EQ(std::memcmp(&cost[e], &want.cost, sizeof(float)), 0) << n << " " << tiling.round << " " << e;
+          ASSERT_EQ(next[e], want.next) << n << " " << tiling.round << " " << e;
+        }
       }
     }
   }

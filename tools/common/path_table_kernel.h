@@ -17,4 +17,15 @@ namespace korv {
 // and on itself, so one table updated in place gives bit for bit what a fresh table per pass gives.
 void relax_routes_in_place(std::size_t n, float* cost, std::int32_t* next);
 
+// How the passes are grouped for the cache: links per round, and the rows and columns of a tile.
+struct RouteTiling {
+  std::size_t round;
+  std::size_t tileRows;
+  std::size_t tileColumns;
+};
+
+// The same with the grouping given; the results do not depend on it (tests use small sizes so that
+// every boundary is crossed).
+void relax_routes_in_place(std::size_t n, float* cost, std::int32_t* next, const RouteTiling& tiling);
+
 } // namespace korv
