@@ -36,7 +36,9 @@ template <typename Pixel> std::vector<unsigned char> packed_bytes(const Image<Pi
   data.reserve(static_cast<std::size_t>(count) * sizeof(Pixel));
   for (int n = 0; n < count; ++n) {
     const Pixel p = image.pixel(n);
-    data.insert(data.end(), {p.r, p.g, p.b});
+    data.push_back(p.r);
+    data.push_back(p.g);
+    data.push_back(p.b);
     if constexpr (std::is_same_v<Pixel, Pixel32>) data.push_back(p.a);
   }
   return data;

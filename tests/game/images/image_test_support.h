@@ -33,8 +33,12 @@ inline std::vector<unsigned char> encode_png(const std::vector<unsigned char>& r
 inline std::vector<unsigned char> encode_rgb_png(const std::vector<unsigned char>& rgb, unsigned width,
                                                  unsigned height) {
   std::vector<unsigned char> rgba;
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-    rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    rgba.push_back(rgb[i]);
+    rgba.push_back(rgb[i + 1]);
+    rgba.push_back(rgb[i + 2]);
+    rgba.push_back(255);
+  }
   return encode_png(rgba, width, height, LCT_RGB, 8);
 }
 
