@@ -1,6 +1,7 @@
 #include "tools/common/brush_expansion.h"
 
 #include "engine/polygons/polygon_geometry.h"
+#include "tools/common/definitions_input.h"
 
 #include "tests/tools/support/tool_test_support.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 
 namespace korv {
 namespace {
@@ -168,6 +170,131 @@ TEST(BrushExpansionTest, OutputStemComesFromTheFileName) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(expanded_brush_file_stem(c.input), c.stem) << c.input;
+}
+
+// The whole chain on the room map, with the definitions the tools ship with.
+TEST(GrowbrushChainTest, RoomThroughTheBrushTools) {
+  test::TempDir dir;
+  const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
+      {"mefimport", {test::data_file("tools/room.mef").string(), "room.brushes", "room.spec", "room.objects", "l"}},
+      {"brushsort", {"room.brushes", "n", "room.col", "d", "h", "s"}},
+      {"growbrush", {"room.spec", "room.col"}},
+  };
+  for (const auto& [program, arguments] : runs)
+    EXPECT_EQ(test::run_tool_program(program, arguments, dir.path()).status, 0);
+
+  const std::shared_ptr<BoundsManager> shipped =
+      load_bounds_definitions(test::bin_dir() / "resources/settings/test-def.xml");
+  for (int i = 0; i < shipped->bounds_count(); ++i) {
+    const auto expanded = load_brushes<CollisionPolygon>((dir / ("room-" + std::to_string(i) + ".ebr")).string());
+    ASSERT_EQ(expanded.size(), 7u);
+    for (const auto& brush : expanded) {
+      EXPECT_EQ(brush->polygons.size(), 6u);
+      for (const auto& polygon : brush->polygons)
+        EXPECT_EQ(polygon->auxiliary_data().mapIndex, i);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / ("room-" + std::to_string(shipped->bounds_count()) + ".ebr")));
+}
+
+TEST(BrushExpansionTest, NearlyParallelFacesReportADuplicatePlane) {
+  // Two faces through the origin 2.3 degrees apart, both with no negative normal component: more
+  // than the set's 2 degrees, yet their undirected planes agree within the polygon
+  // classification's 0.001.
+  const double a = 2.3 * std::numbers::pi / 180;
+  const CollisionBrush brush(
+      AABB(Vector3d(-1, -1, -1), Vector3d(1, 1, 0)),
+      {face({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), face({{0, 0, 0}, {1, 0, -std::sin(a)}, {0, 1, 0}})},
+      BrushFunction::COLLISION);
+  testing::internal::CaptureStdout();
+  const std::string message = message_of([&] { BrusrAdodider::expand_brush(brush, PointBounds(), 0); });
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_NE(output.find("BrusrAdodider: Unexpected duplicate plane\n"), std::string::npos) << output;
+  EXPECT_EQ(message, "no exception");
+}
+
+// growbrush finds its definitions beside the program, so the test runs a copy of it beside a
+// settings folder of its own.
+class GrowbrushProgramTest : public testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::create_directories(m_dir / "bin/resources/settings");
+    std::filesystem::copy_file(test::bin_dir() / "growbrush", m_dir / "bin/growbrush");
+    test::write_file(m_dir / "bin/resources/settings/three.xml",
+                     "<definitions><objects><bounds>\n"
+                     "<bound name='man' type='aabb' sx='0.5' sy='0.5' sz='1' nav='false'/>\n"
+                     "<bound name='ball' type='sphere' radius='0.25' nav='no'/>\n"
+                     "<bound name='dot' type='point' nav='False'/>\n"
+                     "</bounds></objects></definitions>\n");
+    std::filesystem::create_directories(m_dir / "work/maps");
+    std::filesystem::create_directories(m_dir / "work/my.maps");
+    const std::vector<CollisionBrushPtr> box = {
+        std::make_shared<CollisionBrush>(box_brush(Vector3d(0, 0, 0), Vector3d(2, 2, 2)))};
+    save_brushes((m_dir / "work/maps/level.brushes").string(), box);
+    save_brushes((m_dir / "work/my.maps/level.brushes").string(), box);
+    write_specifier("three.spec", "three.xml");
+  }
+
+  void write_specifier(const std::string& name, const std::string& definitions) {
+    test::write_file(m_dir / "work" / name, "DefinitionsSpecifier\n{\n" + definitions + "\n}\n");
+  }
+
+  test::ToolRun run(const std::vector<std::string>& arguments, const std::string& folder = "work") {
+    return test::run_tool_program((m_dir / "bin/growbrush").string(), arguments, m_dir / folder);
+  }
+
+  test::TempDir m_dir;
+};
+
+TEST_F(GrowbrushProgramTest, OneFilePerBounds) {
+  const test::ToolRun result = run({"three.spec", "maps/level.brushes"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "");
+  const std::vector<Vector3d> maxima = {Vector3d(2.5, 2.5, 3), Vector3d(2.25, 2.25, 2.25), Vector3d(2, 2, 2)};
+  for (int i = 0; i < 3; ++i) {
+    const auto path = m_dir / ("work/maps/level-" + std::to_string(i) + ".ebr");
+    const std::vector<CollisionBrushPtr> expanded = load_brushes<CollisionPolygon>(path.string());
+    ASSERT_EQ(expanded.size(), 1u);
+    expect_box(expanded[0]->bounds, Vector3d(2, 2, 2) - maxima[i], maxima[i]);
+    for (const auto& polygon : expanded[0]->polygons)
+      EXPECT_EQ(polygon->auxiliary_data().mapIndex, i);
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "work/maps/level-3.ebr"));
+}
+
+TEST_F(GrowbrushProgramTest, NamesFromTheLastPathComponent) {
+  EXPECT_EQ(run({"../three.spec", "./level.brushes"}, "work/maps").status, 0);
+  EXPECT_TRUE(std::filesystem::exists(m_dir / "work/maps/level-2.ebr"));
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "work/maps/-0.ebr"));
+
+  EXPECT_EQ(run({"three.spec", "my.maps/level.brushes"}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(m_dir / "work/my.maps/level-0.ebr"));
+}
+
+TEST_F(GrowbrushProgramTest, Failures) {
+  write_specifier("climb.spec", "../three.xml");
+  write_specifier("absolute.spec", (m_dir / "bin/resources/settings/three.xml").string());
+  write_specifier("missing.spec", "missing.xml");
+  const std::string settings = (m_dir / "bin/resources/settings/").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {{"climb.spec", "maps/level.brushes"}, "Error: Resource name must not leave its directory: ../three.xml\n"},
+      {{"absolute.spec", "maps/level.brushes"},
+       "Error: Resource name must be relative to its directory: " + settings + "three.xml\n"},
+      {{"missing.spec", "maps/level.brushes"}, "Error: Could not open " + settings + "missing.xml for reading\n"},
+      {{"nothing.spec", "maps/level.brushes"}, "Error: Could not open nothing.spec for reading\n"},
+      {{"three.spec", "maps/none.brushes"}, "Error: Could not open maps/none.brushes for reading\n"},
+      {{"three.spec"}, "Usage: growbrush <input definitions specifier> <input brushes>\n"},
+  };
+  for (const Case& c : cases) {
+    const test::ToolRun result = run(c.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, c.output);
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "work/maps/level-0.ebr"));
 }
 
 } // namespace

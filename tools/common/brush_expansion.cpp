@@ -1,5 +1,6 @@
 #include "tools/common/brush_expansion.h"
 
+#include "tools/common/definitions_input.h"
 #include "tools/common/polygon_operations.h"
 #include "tools/common/walkable.h"
 
@@ -168,6 +169,22 @@ std::string expanded_brush_file_stem(const std::string& brushFilename) {
       brushFilename.find_last_of('/') == std::string::npos ? 0 : brushFilename.find_last_of('/') + 1;
   const std::size_t dot = brushFilename.find('.', nameStart);
   return brushFilename.substr(0, dot) + "-";
+}
+
+void expand_brush_file(const std::string& definitionsSpecifierFilename, const std::string& brushFilename) {
+  const std::string definitionsFilename = load_definitions_specifier(definitionsSpecifierFilename);
+  const std::shared_ptr<BoundsManager> boundsManager =
+      load_bounds_definitions(definitions_file_path(definitionsFilename));
+  const std::vector<CollisionBrushPtr> brushes = load_brushes<CollisionPolygon>(brushFilename);
+
+  const std::string stem = expanded_brush_file_stem(brushFilename);
+  for (int i = 0; i < boundsManager->bounds_count(); ++i) {
+    const Bounds& bounds = *boundsManager->bounds(i);
+    std::vector<CollisionBrushPtr> expanded;
+    for (const CollisionBrushPtr& brush : brushes)
+      expanded.push_back(BrusrAdodider::expand_brush(*brush, bounds, i));
+    save_brushes(stem + std::to_string(i) + ".ebr", expanded);
+  }
 }
 
 } // namespace korv

@@ -14,6 +14,11 @@
 
 namespace korv {
 
+// The growbrush driver: reads the definitions named by the specifier and the collision brushes, and
+// writes one expanded brush file per bounds, named from the brush file name (see
+// expanded_brush_file_stem) with the bounds index and ".ebr".
+void expand_brush_file(const std::string& definitionsSpecifierFilename, const std::string& brushFilename);
+
 // The part of the output names before the bounds index: the brush file name with its last
 // component cut at that component's first ".", followed by "-" ("maps/level.brushes" gives
 // "maps/level-").
