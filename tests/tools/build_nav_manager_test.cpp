@@ -72,7 +72,9 @@ TEST(BuildNavManagerTest, OneDatasetPerNavigableMap) {
 }
 
 TEST(BuildNavManagerTest, RefusesABoundsCountThatDiffersFromTheMapCount) {
-  EXPECT_EQ(message_of([] { build_nav_manager({}, *one_leaf_tree(3), boxes({1, 1}, {true, true})); }),
+  EXPECT_EQ(message_of([] {
+              build_nav_manager({}, *one_leaf_tree(3), boxes({1, 1}, {true, true}));
+            }),
             "There must be exactly one bounds per map in the onion tree");
   const auto none = build_nav_manager({square(0, 0, 1, 1, 0, 0)}, *one_leaf_tree(1), boxes({1}, {false}));
   EXPECT_TRUE(none->datasets().empty());

@@ -67,12 +67,9 @@ TEST(NavMeshGeneratorTest, LinksBetweenTwoSquares) {
     std::vector<std::string> links;
   };
   const std::vector<Case> cases = {
-      {0, {"Walk 0 1", "Walk 1 0"}},
-      {1e-11, {"Walk 0 1", "Walk 1 0"}},
-      {0.3, {"StepDown 0 1", "StepUp 1 0"}},
-      {-0.3, {"StepUp 0 1", "StepDown 1 0"}},
-      {0.5, {"StepDown 0 1", "StepUp 1 0"}},
-      {0.6, {}},
+      {0, {"Walk 0 1", "Walk 1 0"}},         {1e-11, {"Walk 0 1", "Walk 1 0"}},
+      {0.3, {"StepDown 0 1", "StepUp 1 0"}}, {-0.3, {"StepUp 0 1", "StepDown 1 0"}},
+      {0.5, {"StepDown 0 1", "StepUp 1 0"}}, {0.6, {}},
   };
   for (const Case& c : cases) {
     NavMeshGenerator generator({square(0, 0, 1, 1, c.heightA), square(1, 0, 2, 1, 0)}, 0.5);
@@ -105,9 +102,8 @@ TEST(NavMeshGeneratorTest, LinksBetweenTwoSquares) {
 
 TEST(NavMeshGeneratorTest, InAndOutLinksAndCollisionPolygons) {
   // A wall polygon (not walkable) first, then three squares in a row.
-  NavMeshGenerator generator({square(0, 0, 1, 1, 5, 0, false), square(0, 0, 1, 1, 0), square(1, 0, 2, 1, 0),
-                              square(2, 0, 3, 1, 0)},
-                             0.5);
+  NavMeshGenerator generator(
+      {square(0, 0, 1, 1, 5, 0, false), square(0, 0, 1, 1, 0), square(1, 0, 2, 1, 0), square(2, 0, 3, 1, 0)}, 0.5);
   const auto mesh = generator.generate_mesh();
   EXPECT_EQ(generator.generate_mesh(), mesh);
   ASSERT_EQ(mesh->polygons().size(), 3u);
@@ -149,7 +145,8 @@ TEST(NavMeshGeneratorTest, CrossingSlopesGiveADownPairAndAnUpPair) {
       {polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}}), polygon({{1, 0, 1}, {2, 0, 1}, {2, 1, 0}, {1, 1, 0}})},
       0.5);
   const auto mesh = generator.generate_mesh();
-  ASSERT_EQ(describe_links(*mesh), (std::vector<std::string>{"StepDown 0 1", "StepUp 1 0", "StepUp 0 1", "StepDown 1 0"}));
+  ASSERT_EQ(describe_links(*mesh),
+            (std::vector<std::string>{"StepDown 0 1", "StepUp 1 0", "StepUp 0 1", "StepDown 1 0"}));
 
   struct Expected {
     double yLow, yHigh;
@@ -172,8 +169,8 @@ TEST(NavMeshGeneratorTest, CrossingSlopesGiveADownPairAndAnUpPair) {
 
 TEST(NavMeshGeneratorTest, LinkSegmentsRunFromLowToHighS) {
   // Parallel edges over s in [0, 2], edge 2 higher by 0.2: step-up parts on edge 1 and edge 2.
-  const LinkSegments up = NavMeshGenerator::calculate_link_segments({{2, 1}, {0, 1}}, {{0, 1.2}, {2, 1.2}},
-                                                                     Interval(0, 2), 0.5);
+  const LinkSegments up =
+      NavMeshGenerator::calculate_link_segments({{2, 1}, {0, 1}}, {{0, 1.2}, {2, 1.2}}, Interval(0, 2), 0.5);
   ASSERT_TRUE(up.stepUp1 && up.stepDown2);
   EXPECT_FALSE(up.stepDown1 || up.stepUp2 || up.walk);
   EXPECT_EQ(up.stepUp1->e1.x, 0);

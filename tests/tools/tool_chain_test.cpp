@@ -1,11 +1,11 @@
 // The level-building tools one after another on a small room with a pillar and a step, each output
 // read back through the engine's readers.
+#include "engine/bounds/bounds.h"
 #include "engine/nav/nav_section.h"
 #include "engine/nav/step_link.h"
 #include "engine/trees/find_leaf_index.h"
 #include "tests/tools/support/nav_checks.h"
 #include "tests/tools/support/tool_test_support.h"
-#include "engine/bounds/bounds.h"
 #include "tools/common/brush_file.h"
 #include "tools/common/brush_kinds.h"
 #include "tools/common/build_nav_manager.h"
@@ -287,11 +287,11 @@ TEST_F(ToolChainTest, RenderTreeAndPortals) {
   ASSERT_GE(bsp.tree->empty_leaf_count(), 2); // the hint splits the room
   EXPECT_GT(bsp.tree->leaf_count(), bsp.tree->empty_leaf_count());
   auto solid_at = [&](const Vector3d& p) { return bsp.tree->leaf(find_leaf_index(p, bsp.tree)).is_solid(); };
-  EXPECT_TRUE(solid_at({5.5, 5.5, 2}));  // in the pillar
-  EXPECT_TRUE(solid_at({1, 4, 0.1}));    // in the step
-  EXPECT_TRUE(solid_at({4, 4, -1}));     // under the floor
-  EXPECT_FALSE(solid_at({3, 3, 2}));     // in the room
-  EXPECT_FALSE(solid_at({1, 4, 0.5}));   // above the step
+  EXPECT_TRUE(solid_at({5.5, 5.5, 2})); // in the pillar
+  EXPECT_TRUE(solid_at({1, 4, 0.1}));   // in the step
+  EXPECT_TRUE(solid_at({4, 4, -1}));    // under the floor
+  EXPECT_FALSE(solid_at({3, 3, 2}));    // in the room
+  EXPECT_FALSE(solid_at({1, 4, 0.5}));  // above the step
 
   ASSERT_NO_FATAL_FAILURE(run("bspportals", {"-r", path("room.bsp"), path("room.portals")}));
   expect_portals_in_twin_pairs(path("room.portals"), bsp.tree->empty_leaf_count());

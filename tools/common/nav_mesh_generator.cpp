@@ -78,8 +78,8 @@ void NavMeshGenerator::build_edge_plane_table() {
 }
 
 EdgePlaneFrame NavMeshGenerator::make_edge_plane_frame(const Plane& plane) {
-  return {nearest_point_on_plane(plane, Vector3d(0, 0, 0)), plane.normal(), generate_arbitrary_coplanar_unit_vector(plane),
-          Vector3d(0, 0, 1)};
+  return {nearest_point_on_plane(plane, Vector3d(0, 0, 0)), plane.normal(),
+          generate_arbitrary_coplanar_unit_vector(plane), Vector3d(0, 0, 1)};
 }
 
 void NavMeshGenerator::determine_links() {

@@ -14,8 +14,8 @@ constexpr float NO_ROUTE = 2147483648.0f;
 // One row of one pass. The vector width is chosen when the program starts, for the processor it
 // runs on; the results do not depend on it (one IEEE single addition and one comparison per entry).
 __attribute__((target_clones("avx512f", "avx2", "default"))) void
-relax_row(std::size_t n, float viaStart, std::int32_t viaNext, const float* __restrict rowI,
-          float* __restrict costRow, std::int32_t* __restrict nextRow) {
+relax_row(std::size_t n, float viaStart, std::int32_t viaNext, const float* __restrict rowI, float* __restrict costRow,
+          std::int32_t* __restrict nextRow) {
   for (std::size_t k = 0; k < n; ++k) {
     const float via = viaStart + rowI[k];
     const bool shorter = via < costRow[k];

@@ -32,7 +32,8 @@ inline void expect_paths_follow_the_graph(const NavDataset& dataset) {
         ASSERT_LT(hops, n) << "the route from " << from << " to " << to << " does not arrive";
         const int next = paths.entry(at, to).next;
         const auto& edges = graph.adjacent_edges(at);
-        const auto edge = std::find_if(edges.begin(), edges.end(), [&](const auto& e) { return e.destination == next; });
+        const auto edge =
+            std::find_if(edges.begin(), edges.end(), [&](const auto& e) { return e.destination == next; });
         ASSERT_NE(edge, edges.end()) << "no edge from " << at << " to " << next;
         walked += edge->length;
         at = next;
