@@ -1,6 +1,5 @@
 // The level-building tools one after another on a small room with a pillar and a step, each output
 // read back through the engine's readers.
-#include "engine/bounds/bounds.h"
 #include "engine/nav/nav_section.h"
 #include "engine/nav/step_link.h"
 #include "engine/trees/find_leaf_index.h"
@@ -8,7 +7,6 @@
 #include "tests/tools/support/tool_test_support.h"
 #include "tools/common/brush_file.h"
 #include "tools/common/brush_kinds.h"
-#include "tools/common/build_nav_manager.h"
 #include "tools/common/tool_polygons.h"
 #include "tools/common/tree_files.h"
 
@@ -114,9 +112,9 @@ std::string collision_polygon_file() {
   return text;
 }
 
-// An onion tree file of one map from a BSP tree file: the same polygons and branches, each empty
-// leaf empty in map 0 and each solid leaf solid in it.
-std::string onion_tree_file_from_bsp_tree_file(const std::string& bspText) {
+// An onion tree file of mapCount maps from a BSP tree file: the same polygons and branches, each
+// empty leaf empty in every map and each solid leaf solid in every map.
+std::string onion_tree_file_from_bsp_tree_file(const std::string& bspText, int mapCount) {
   std::istringstream in(bspText);
   std::ostringstream out;
   std::string line;
@@ -128,15 +126,15 @@ std::string onion_tree_file_from_bsp_tree_file(const std::string& bspText) {
       inTree = true;
       continue;
     }
-    if (inTree && ++afterHeader == 2) out << "1\n"; // the map count, before the node count
+    if (inTree && ++afterHeader == 2) out << mapCount << '\n'; // before the node count
     std::istringstream tokens(line);
     std::string index, kind, parent, rest;
     tokens >> index >> kind >> parent;
     std::getline(tokens, rest);
     if (inTree && kind == "E") {
-      out << index << " ( 0 ) " << parent << rest << '\n';
+      out << index << " ( " << std::string(mapCount, '0') << " ) " << parent << rest << '\n';
     } else if (inTree && kind == "S") {
-      out << index << " ( 1 ) " << parent << " 0 [ ]\n";
+      out << index << " ( " << std::string(mapCount, '1') << " ) " << parent << " 0 [ ]\n";
     } else {
       out << line << '\n';
     }
@@ -157,11 +155,9 @@ template <typename Poly> bool are_twins(const Poly& a, const Poly& b) {
   return true;
 }
 
-// The nav file of the room: one dataset whose nav polygons are the walkable polygons, with walk
-// links, steps up and down between the floor and the step, and routes that follow the graph.
-void expect_room_navigation(const NavManager& nav, const std::vector<std::shared_ptr<CollisionPolygon>>& polygons) {
-  ASSERT_EQ(nav.datasets().size(), 1u);
-  const NavDataset& dataset = *nav.dataset(0);
+// The room's dataset: its nav polygons are the walkable polygons, with walk links, steps up and
+// down between the floor and the step, and routes that follow the graph.
+void expect_room_navigation(const NavDataset& dataset, const std::vector<std::shared_ptr<CollisionPolygon>>& polygons) {
   const NavMesh& mesh = *dataset.nav_mesh();
   std::size_t walkable = 0;
   for (const auto& polygon : polygons)
@@ -230,7 +226,8 @@ protected:
 
 // The room as a MEF map (16 × 16 × 8 world units inside; a pillar over [7, 9]²; a step 0.25 high over
 // x in [0, 2]; a hint brush across the middle) through the brush tools, then its render faces and
-// hints through the BSP compiler and the portal generator.
+// hints through the BSP compiler and the portal generator. (The collision side continues from an
+// onion tree made outside the tools, below.)
 TEST_F(ToolChainTest, MefMapThroughTheBrushToolsTheRenderTreeAndItsPortals) {
   ASSERT_NO_FATAL_FAILURE(run("mefimport", {test::data_file("tools/chain_room.mef").string(), "room.brushes",
                                             "room.defspec", "room.objects", "room.lights"}));
@@ -252,6 +249,26 @@ TEST_F(ToolChainTest, MefMapThroughTheBrushToolsTheRenderTreeAndItsPortals) {
   for (const auto& brush : converted) {
     for (const auto& face : brush->polygons) {
       EXPECT_EQ(face->auxiliary_data().walkable, face->normal().z > 0.99);
+    }
+  }
+
+  // The brush expander reads the specifier the importer wrote (the game's test definitions: three
+  // bounds) and writes one expanded file per bounds; the pillar (brush 6, x in [7, 9]) grows by the
+  // half width of each bounds: 0.4 for the two biped boxes, nothing for the point.
+  ASSERT_NO_FATAL_FAILURE(run("growbrush", {"room.defspec", "collision.brushes"}));
+  const std::vector<double> pillarMaxX = {9.4, 9.4, 9};
+  for (int map = 0; map < 3; ++map) {
+    const auto expanded = load_brushes<CollisionPolygon>(path("collision-" + std::to_string(map) + ".ebr"));
+    ASSERT_EQ(expanded.size(), 8u) << map;
+    double maxX = -1e9;
+    for (const auto& face : expanded[6]->polygons) {
+      for (const Vector3d& v : face->vertices())
+        maxX = std::max(maxX, v.x);
+    }
+    EXPECT_NEAR(maxX, pillarMaxX[map], 1e-4) << map;
+    for (const auto& brush : expanded) {
+      for (const auto& face : brush->polygons)
+        EXPECT_EQ(face->auxiliary_data().mapIndex, map);
     }
   }
 
@@ -300,9 +317,9 @@ TEST_F(ToolChainTest, RenderTreeAndPortals) {
 TEST_F(ToolChainTest, CollisionTreeOnionPortalsAndNavigation) {
   write_file(m_dir / "room.collision", collision_polygon_file());
   ASSERT_NO_FATAL_FAILURE(run("bspbuild", {"-c", path("room.collision"), "nohints", path("room.cbsp")}));
-  write_file(m_dir / "room.otr", onion_tree_file_from_bsp_tree_file(read_file(m_dir / "room.cbsp")));
+  write_file(m_dir / "room.otr", onion_tree_file_from_bsp_tree_file(read_file(m_dir / "room.cbsp"), 3));
   const auto onion = load_polygons_and_tree<CollisionPolygon, OnionTree>(path("room.otr"));
-  ASSERT_EQ(onion.tree->map_count(), 1);
+  ASSERT_EQ(onion.tree->map_count(), 3);
   EXPECT_TRUE(onion.tree->leaf(find_leaf_index(Vector3d(5.5, 5.5, 2), onion.tree)).is_solid(0));
   EXPECT_FALSE(onion.tree->leaf(find_leaf_index(Vector3d(3, 3, 2), onion.tree)).is_solid(0));
 
@@ -316,11 +333,16 @@ TEST_F(ToolChainTest, CollisionTreeOnionPortalsAndNavigation) {
     EXPECT_TRUE(are_twins(*onionPortals[i], *onionPortals[i + 1])) << i;
   }
 
-  // A biped 1 high (steps of up to 0.5) navigates map 0.
-  const BoundsManager biped({std::make_shared<AABBBounds>(0.3, 0.3, 0.5)}, {}, {{"biped", 0}}, {true});
-  save_nav_file(path("room.nav"), *build_nav_manager(onion.polygons, *onion.tree, biped));
+  // The game's test definitions have three bounds, the first two marked for navigation; the
+  // room's polygons all belong to map 0, so map 1 gets a dataset without polygons.
+  write_file(m_dir / "room.defspec", "DefinitionsSpecifier\n{\ntest-def.xml\n}\n");
+  ASSERT_NO_FATAL_FAILURE(run("navbuild", {"room.defspec", "room.otr", "room.nav"}));
   std::ifstream navFile(path("room.nav"), std::ios::binary);
-  expect_room_navigation(*load_nav_section(navFile), onion.polygons);
+  const std::shared_ptr<NavManager> nav = load_nav_section(navFile);
+  ASSERT_EQ(nav->datasets().size(), 2u);
+  expect_room_navigation(*nav->dataset(0), onion.polygons);
+  EXPECT_TRUE(nav->dataset(1)->nav_mesh()->polygons().empty());
+  EXPECT_EQ(nav->dataset(1)->path_table()->size(), 0);
 }
 
 } // namespace
