@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace korv {
@@ -194,6 +195,15 @@ void expect_room_navigation(const NavDataset& dataset, const std::vector<std::sh
   EXPECT_GT(reachable, paths.size() * paths.size() / 2);
 }
 
+// Some portals, each followed by its reversed twin.
+template <typename Poly> void expect_twin_pairs(const std::vector<std::shared_ptr<Poly>>& portals) {
+  ASSERT_FALSE(portals.empty());
+  ASSERT_EQ(portals.size() % 2, 0u);
+  for (std::size_t i = 0; i < portals.size(); i += 2) {
+    EXPECT_TRUE(are_twins(*portals[i], *portals[i + 1])) << i;
+  }
+}
+
 // A portals file: the empty leaf count line, then portals between empty leaves, each followed by its
 // reversed twin.
 void expect_portals_in_twin_pairs(const std::string& fileName, int emptyLeafCount) {
@@ -203,12 +213,10 @@ void expect_portals_in_twin_pairs(const std::string& fileName, int emptyLeafCoun
   EXPECT_EQ(countLine, std::to_string(emptyLeafCount));
   std::vector<std::shared_ptr<PortalPolygon>> portals;
   load_polygons_section(portalsFile, "Portals", portals);
-  ASSERT_FALSE(portals.empty());
-  ASSERT_EQ(portals.size() % 2, 0u);
-  for (std::size_t i = 0; i < portals.size(); i += 2) {
-    EXPECT_TRUE(are_twins(*portals[i], *portals[i + 1])) << i;
-    EXPECT_LT(portals[i]->auxiliary_data().fromLeaf, emptyLeafCount);
-    EXPECT_LT(portals[i]->auxiliary_data().toLeaf, emptyLeafCount);
+  expect_twin_pairs(portals);
+  for (const auto& portal : portals) {
+    EXPECT_LT(portal->auxiliary_data().fromLeaf, emptyLeafCount);
+    EXPECT_LT(portal->auxiliary_data().toLeaf, emptyLeafCount);
   }
 }
 
@@ -327,10 +335,10 @@ TEST_F(ToolChainTest, CollisionTreeOnionPortalsAndNavigation) {
   std::ifstream onionPortalsFile(path("room.oportals"));
   std::vector<std::shared_ptr<OnionPortalPolygon>> onionPortals;
   load_polygons_section(onionPortalsFile, "OnionPortals", onionPortals);
-  ASSERT_FALSE(onionPortals.empty());
-  ASSERT_EQ(onionPortals.size() % 2, 0u);
-  for (std::size_t i = 0; i < onionPortals.size(); i += 2) {
-    EXPECT_TRUE(are_twins(*onionPortals[i], *onionPortals[i + 1])) << i;
+  expect_twin_pairs(onionPortals);
+  // Every leaf is alike in the three maps, so every portal is open in all of them.
+  for (const auto& portal : onionPortals) {
+    EXPECT_EQ(portal->auxiliary_data().maps, (std::set<int>{0, 1, 2}));
   }
 
   // The game's test definitions have three bounds, the first two marked for navigation; the
