@@ -242,6 +242,9 @@ void save_nav_file(const std::string& fileName, const NavManager& manager) {
   std::ofstream file(fileName, std::ios::binary);
   if (!file) throw Exception("Could not open " + fileName + " for writing");
   write_nav_section(file, manager);
+  // A failed write (a full disk) must not pass for a written file.
+  file.flush();
+  if (!file) throw Exception("Could not write " + fileName);
 }
 
 } // namespace korv

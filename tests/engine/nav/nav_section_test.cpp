@@ -113,6 +113,7 @@ TEST(NavSectionTest, WritesWhatItReads) {
   EXPECT_EQ(test::read_file(dir / "level.nav"), text);
   EXPECT_EQ(message_of([&] { save_nav_file((dir / "missing" / "x.nav").string(), NavManager()); }),
             "Could not open " + (dir / "missing" / "x.nav").string() + " for writing");
+  EXPECT_EQ(message_of([&] { save_nav_file("/dev/full", *read_section(text)); }), "Could not write /dev/full");
 }
 
 TEST(NavSectionTest, EmptySectionsAndBlocks) {

@@ -1,8 +1,9 @@
-// Helpers of the tool tests: the message of a failing call, and running a built tool program with
+// Helpers of the tool tests: running a built tool program with
 // its standard output and exit status.
 #pragma once
 
 #include "engine/util/exception.h"
+#include "tests/support/message_of.h"
 #include "tests/support/test_paths.h"
 
 #include <cstdio>
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace korv::test {
-
-// The cause() of the Exception the call throws, or "no exception".
-template <typename F> std::string message_of(F f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.cause();
-  }
-  return "no exception";
-}
 
 // What a tool program printed on standard output and its exit status.
 struct ToolRun {
