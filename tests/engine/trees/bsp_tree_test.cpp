@@ -1,6 +1,7 @@
 #include "engine/trees/bsp_tree.h"
 #include "engine/trees/find_leaf_index.h"
 
+#include "tests/engine/trees/tree_sections.h"
 #include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,7 @@ namespace {
 
 using test::message_of;
 
-std::shared_ptr<BSPTree> read_tree(const std::string& body) {
-  std::istringstream in("BSPTree\n{\n" + body + "}\n");
-  return load_bsp_tree_section(in);
-}
+using test::read_bsp_tree;
 
 // Empty leaf A on the left, solid leaf B beside it, empty leaf C on the right of the root.
 const std::string kThreeLeaves = "5\n"
@@ -26,7 +24,7 @@ const std::string kThreeLeaves = "5\n"
                                  "4 B 2 3 -1 ( 0 1 0 0 )\n";
 
 TEST(BSPTreeTest, EmptyLeavesAreNumberedFirstFromLeftToRight) {
-  const std::shared_ptr<BSPTree> tree = read_tree(kThreeLeaves);
+  const std::shared_ptr<BSPTree> tree = read_bsp_tree(kThreeLeaves);
   ASSERT_EQ(tree->leaf_count(), 3);
   EXPECT_EQ(tree->empty_leaf_count(), 2);
   const auto leaf_of_node = [&](int node) { return tree->nodes()[node]->as_leaf(); };
@@ -45,21 +43,21 @@ TEST(BSPTreeTest, EmptyLeavesAreNumberedFirstFromLeftToRight) {
 }
 
 TEST(BSPTreeTest, SingleSolidLeaf) {
-  const std::shared_ptr<BSPTree> tree = read_tree("1\n0 S -1\n");
+  const std::shared_ptr<BSPTree> tree = read_bsp_tree("1\n0 S -1\n");
   EXPECT_TRUE(tree->root()->is_leaf());
   EXPECT_EQ(tree->leaf(0).leaf_index(), 0);
   EXPECT_EQ(tree->empty_leaf_count(), 0);
 }
 
 TEST(BSPTreeTest, WritesWhatItReads) {
-  const std::shared_ptr<BSPTree> tree = read_tree(kThreeLeaves);
+  const std::shared_ptr<BSPTree> tree = read_bsp_tree(kThreeLeaves);
   std::ostringstream out;
   tree->save_postorder_text(out);
   EXPECT_EQ(out.str(), kThreeLeaves);
 }
 
 TEST(BSPTreeTest, PlanesComeBackRoundedToSixDigitsAndRenormalised) {
-  const std::shared_ptr<BSPTree> tree = read_tree("3\n0 E 2 1 [ 4 ]\n1 S 2\n2 B 0 1 -1 ( 1 2 0 3 )\n");
+  const std::shared_ptr<BSPTree> tree = read_bsp_tree("3\n0 E 2 1 [ 4 ]\n1 S 2\n2 B 0 1 -1 ( 1 2 0 3 )\n");
   std::ostringstream out;
   tree->save_postorder_text(out);
   EXPECT_EQ(out.str(), "3\n0 E 2 1 [ 4 ]\n1 S 2\n2 B 0 1 -1 ( 0.447214 0.894427 0 1.34164 )\n");
@@ -75,7 +73,7 @@ TEST(BSPTreeTest, PlanesComeBackRoundedToSixDigitsAndRenormalised) {
 }
 
 TEST(BSPTreeTest, PolygonCountIsNotComparedAndIndexAndParentTokensAreNotRead) {
-  const std::shared_ptr<BSPTree> tree = read_tree("3\n7  E x 5 [ 1 2 ]\n9 S\n0 B 0 1 z ( 0 0 2 4 )\n");
+  const std::shared_ptr<BSPTree> tree = read_bsp_tree("3\n7  E x 5 [ 1 2 ]\n9 S\n0 B 0 1 z ( 0 0 2 4 )\n");
   EXPECT_EQ(tree->leaf(0).polygon_indices(), (std::vector<int>{1, 2}));
   const Plane& splitter = *tree->root()->as_branch()->splitter();
   EXPECT_EQ(splitter.c(), 1);
@@ -128,7 +126,7 @@ TEST(BSPTreeTest, Refusals) {
        "The BSP node at position 0 is the child of more than one branch"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(message_of([&] { read_tree(c.body); }), c.message) << c.body;
+    EXPECT_EQ(message_of([&] { read_bsp_tree(c.body); }), c.message) << c.body;
 }
 
 TEST(BSPTreeTest, SectionFraming) {
@@ -170,7 +168,7 @@ TEST(BSPTreeTest, BuiltTreesMustBeOneTree) {
 }
 
 TEST(FindLeafIndexTest, PointsOnAndNearSplitters) {
-  const std::shared_ptr<BSPTree> tree = read_tree(kThreeLeaves);
+  const std::shared_ptr<BSPTree> tree = read_bsp_tree(kThreeLeaves);
   struct Case {
     Vector3d point;
     int leaf;

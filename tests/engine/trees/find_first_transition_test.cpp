@@ -1,5 +1,6 @@
 #include "engine/trees/transition.h"
 
+#include "tests/engine/trees/tree_sections.h"
 #include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@ namespace {
 
 using test::message_of;
 
-std::shared_ptr<OnionTree> read_tree(const std::string& body) {
-  std::istringstream in("OnionTree\n{\n" + body + "}\n");
-  return load_onion_tree_section(in);
-}
+using test::read_onion_tree;
 
 // Map 0: solid for x < 0 and x >= 2, empty between. Map 1: empty everywhere.
 const std::string kTwoWalls = "2\n5\n"
@@ -25,7 +23,7 @@ const std::string kTwoWalls = "2\n5\n"
                               "4 B 0 3 -1 ( 1 0 0 2 )\n";
 
 TEST(FindFirstTransitionTest, Segments) {
-  const std::shared_ptr<OnionTree> tree = read_tree(kTwoWalls);
+  const std::shared_ptr<OnionTree> tree = read_onion_tree(kTwoWalls);
   const std::shared_ptr<Plane> wallAt0 = tree->nodes()[3]->as_branch()->splitter();
   const std::shared_ptr<Plane> wallAt2 = tree->nodes()[4]->as_branch()->splitter();
   struct Case {
@@ -67,7 +65,7 @@ TEST(FindFirstTransitionTest, Segments) {
 }
 
 TEST(FindFirstTransitionTest, MapOutsideTheTree) {
-  const std::shared_ptr<OnionTree> tree = read_tree(kTwoWalls);
+  const std::shared_ptr<OnionTree> tree = read_onion_tree(kTwoWalls);
   for (const int map : {-1, 2}) {
     EXPECT_EQ(message_of([&] { find_first_transition(map, Vector3d(), Vector3d(1, 0, 0), tree); }),
               "The onion tree does not contain a map with index " + std::to_string(map));
@@ -111,7 +109,7 @@ TEST(FindFirstTransitionTest, CoplanarSegments) {
          << "4 ( " << c.rightBefore << " ) 5 0 [ ]\n"
          << "5 B 3 4 6 ( 1 0 0 " << c.rightWall << " )\n"
          << "6 B 2 5 -1 ( 0 0 1 0 )\n";
-    const std::shared_ptr<OnionTree> tree = read_tree(body.str());
+    const std::shared_ptr<OnionTree> tree = read_onion_tree(body.str());
     const Transition t = find_first_transition(0, Vector3d(0, 0, 0.0005), Vector3d(3, 0, -0.0005), tree);
     EXPECT_EQ(t.kind, c.kind) << body.str();
     if (c.kind >= TRANSITION_EMPTY_TO_SOLID) {

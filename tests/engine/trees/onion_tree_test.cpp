@@ -1,6 +1,7 @@
 #include "engine/trees/find_leaf_index.h"
 #include "engine/trees/onion_tree.h"
 
+#include "tests/engine/trees/tree_sections.h"
 #include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,7 @@ namespace {
 
 using test::message_of;
 
-std::shared_ptr<OnionTree> read_tree(const std::string& body) {
-  std::istringstream in("OnionTree\n{\n" + body + "}\n");
-  return load_onion_tree_section(in);
-}
+using test::read_onion_tree;
 
 // Three maps; the left leaf is solid in every map, the right one in map 1 only.
 const std::string kTwoLeaves = "3\n"
@@ -25,7 +23,7 @@ const std::string kTwoLeaves = "3\n"
                                "2 B 0 1 -1 ( 0 0 1 0.5 )\n";
 
 TEST(OnionTreeTest, LeavesAreNumberedLeftToRightWhateverTheirSolidity) {
-  const std::shared_ptr<OnionTree> tree = read_tree(kTwoLeaves);
+  const std::shared_ptr<OnionTree> tree = read_onion_tree(kTwoLeaves);
   EXPECT_EQ(tree->map_count(), 3);
   ASSERT_EQ(tree->leaf_count(), 2);
   EXPECT_EQ(tree->nodes()[0]->as_leaf()->leaf_index(), 0);
@@ -43,7 +41,7 @@ TEST(OnionTreeTest, LeavesAreNumberedLeftToRightWhateverTheirSolidity) {
 }
 
 TEST(OnionTreeTest, WritesWhatItReads) {
-  const std::shared_ptr<OnionTree> tree = read_tree(kTwoLeaves);
+  const std::shared_ptr<OnionTree> tree = read_onion_tree(kTwoLeaves);
   std::ostringstream out;
   tree->root()->output(out);
   EXPECT_EQ(out.str(), kTwoLeaves.substr(4));
@@ -89,7 +87,7 @@ TEST(OnionTreeTest, Refusals) {
        "The onion node at position 0 is the child of more than one branch"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(message_of([&] { read_tree(c.body); }), c.message) << c.body;
+    EXPECT_EQ(message_of([&] { read_onion_tree(c.body); }), c.message) << c.body;
 }
 
 TEST(OnionTreeTest, SectionFraming) {
