@@ -40,10 +40,10 @@ void GameLoop::handle_event(const SDL_Event& event) {
   }
   case SDL_MOUSEMOTION:
     m_input.set_mouse_position(event.motion.x, event.motion.y);
-    if (m_motion_valid) {
+    if (m_motionValid) {
       m_input.set_mouse_motion(event.motion.xrel, event.motion.yrel);
     } else {
-      m_motion_valid = true;
+      m_motionValid = true;
     }
     break;
   case SDL_MOUSEBUTTONDOWN:
@@ -88,7 +88,7 @@ void GameLoop::switch_to(std::shared_ptr<GameState> next, std::uint32_t& last) {
   // The new state's first update is timed from the end of its enter, not from the old state's
   // last frame, so time spent switching (loading a level) is never passed on.
   last = m_services.ticks();
-  m_motion_valid = false;
+  m_motionValid = false;
 }
 
 } // namespace korv

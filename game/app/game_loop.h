@@ -59,7 +59,7 @@ private:
   InputState m_input;
   // The first motion event after a start or a switch only places the pointer: its relative motion
   // spans the time the previous state was busy (or the window's appearance) and would jerk the view.
-  bool m_motion_valid = false;
+  bool m_motionValid = false;
   LoopServices m_services;
 };
 

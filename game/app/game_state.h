@@ -24,13 +24,13 @@ public:
   virtual std::shared_ptr<GameState> update(int milliseconds, InputState& input) = 0;
 
   // Whether the state has asked the main loop to end.
-  bool quit_requested() const { return m_quit_requested; }
+  bool quit_requested() const { return m_quitRequested; }
 
 protected:
-  void request_quit() { m_quit_requested = true; }
+  void request_quit() { m_quitRequested = true; }
 
 private:
-  bool m_quit_requested = false;
+  bool m_quitRequested = false;
 };
 
 } // namespace korv

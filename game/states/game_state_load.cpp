@@ -23,7 +23,7 @@ std::string level_name_of(const std::string& levelFile) {
   return fileName.substr(0, fileName.size() - 4);
 }
 
-GameState_Load::GameState_Load(const std::string& levelFile) : m_level_file(levelFile) {}
+GameState_Load::GameState_Load(const std::string& levelFile) : m_levelFile(levelFile) {}
 
 void GameState_Load::enter() {
   const std::shared_ptr<GUIContainer<ExplicitLayout>> display = build_display();
@@ -37,11 +37,11 @@ void GameState_Load::enter() {
 void GameState_Load::leave() {}
 
 std::shared_ptr<GameState> GameState_Load::update(int, InputState&) {
-  if (m_first_update) {
-    m_first_update = false;
+  if (m_firstUpdate) {
+    m_firstUpdate = false;
     return nullptr;
   }
-  return std::make_shared<GameState_Level>(m_level_file);
+  return std::make_shared<GameState_Level>(m_levelFile);
 }
 
 std::shared_ptr<GUIContainer<ExplicitLayout>> GameState_Load::build_display() const {
@@ -56,7 +56,7 @@ std::shared_ptr<GUIContainer<ExplicitLayout>> GameState_Load::build_display() co
   // does not decode or has the wrong sizes) is reported.
   std::shared_ptr<Picture> levelPicture;
   try {
-    levelPicture = std::make_shared<Picture>(image_path("load-" + level_name_of(m_level_file) + ".png"));
+    levelPicture = std::make_shared<Picture>(image_path("load-" + level_name_of(m_levelFile) + ".png"));
   } catch (const FileNotFoundException&) {
     levelPicture = std::make_shared<Picture>(image_path("load-missing.png"));
   }

@@ -29,8 +29,8 @@ public:
 private:
   std::shared_ptr<GUIContainer<ExplicitLayout>> build_display() const;
 
-  std::string m_level_file;
-  bool m_first_update = true;
+  std::string m_levelFile;
+  bool m_firstUpdate = true;
 };
 
 } // namespace korv

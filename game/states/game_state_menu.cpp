@@ -19,7 +19,7 @@ std::string image_path(const std::string& name) { return (determine_images_direc
 } // namespace
 
 GameState_Menu::GameState_Menu(const std::string& menuName, const std::string& levelFile, SoundSystem& sound)
-    : m_menu_name(menuName), m_sound(sound), m_level_file(levelFile) {}
+    : m_menuName(menuName), m_sound(sound), m_levelFile(levelFile) {}
 
 void GameState_Menu::enter() {
   const std::shared_ptr<GUIContainer<ExplicitLayout>> gui = build_gui(build_buttons());
@@ -63,7 +63,7 @@ GameState_Menu::build_gui(const std::vector<std::shared_ptr<GUIComponent>>& butt
   return container;
 }
 
-void GameState_Menu::new_game() { m_pending = std::make_shared<GameState_Load>(m_level_file); }
+void GameState_Menu::new_game() { m_pending = std::make_shared<GameState_Load>(m_levelFile); }
 
 void GameState_Menu::exit_game() { request_quit(); }
 

@@ -32,10 +32,10 @@ private:
   void exit_game();
 
   // Carried for the menu's identity ("Main"); nothing reads it.
-  std::string m_menu_name;
+  std::string m_menuName;
   std::shared_ptr<GameState> m_pending;
   SoundSystem& m_sound;
-  std::string m_level_file;
+  std::string m_levelFile;
 };
 
 } // namespace korv

@@ -42,19 +42,19 @@ public:
   int mouse_press_y(int button) const;
 
   // Relative motion of the last motion event of the current frame; (0, 0) when the mouse was still.
-  int mouse_motion_x() const { return m_mouse_motion_x; }
-  int mouse_motion_y() const { return m_mouse_motion_y; }
+  int mouse_motion_x() const { return m_mouseMotionX; }
+  int mouse_motion_y() const { return m_mouseMotionY; }
   void set_mouse_motion(int dx, int dy);
 
 private:
   std::bitset<KEY_COUNT> m_keys;
-  std::bitset<BUTTON_COUNT> m_mouse_buttons;
-  int m_mouse_motion_x = 0;
-  int m_mouse_motion_y = 0;
-  int m_mouse_x = -1;
-  int m_mouse_y = -1;
-  std::array<int, BUTTON_COUNT> m_press_x{};
-  std::array<int, BUTTON_COUNT> m_press_y{};
+  std::bitset<BUTTON_COUNT> m_mouseButtons;
+  int m_mouseMotionX = 0;
+  int m_mouseMotionY = 0;
+  int m_mouseX = -1;
+  int m_mouseY = -1;
+  std::array<int, BUTTON_COUNT> m_pressX{};
+  std::array<int, BUTTON_COUNT> m_pressY{};
 };
 
 } // namespace korv
