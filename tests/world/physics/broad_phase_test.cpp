@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +125,25 @@ TEST(BroadPhaseTest, Pairs) {
   }
 }
 
+// The first object of a pair is the one inserted earlier; pairs are ordered by the physics ids.
+TEST(BroadPhaseTest, PairsOfBodiesInsertedOutOfIdOrder) {
+  BroadPhase broadPhase(make_bounds_manager(), 0.1, 51.2);
+  for (const int id : {2, 0, 1}) {
+    auto body = make_body("cube", {0.1 * id, 0, 0});
+    body->set_physics_id(id);
+    broadPhase.insert(body);
+  }
+  EXPECT_EQ(pair_ids(broadPhase), (std::vector<std::string>{"0-1", "2-0", "2-1"}));
+  // Reading does not end the filling.
+  auto late = make_body("cube", {5, 5, 5});
+  late->set_physics_id(3);
+  broadPhase.insert(late);
+  auto near = make_body("cube", {5, 5, 5.5});
+  near->set_physics_id(4);
+  broadPhase.insert(near);
+  EXPECT_EQ(pair_ids(broadPhase), (std::vector<std::string>{"0-1", "2-0", "2-1", "3-4"}));
+}
+
 // Every pair whose swept boxes overlap is reported, on random scenes of mixed shapes and paths.
 TEST(BroadPhaseTest, FindsEveryPairOfOverlappingSweptBoxes) {
   const auto manager = make_bounds_manager();
@@ -172,6 +193,65 @@ TEST(BroadPhaseTest, FindsEveryPairOfOverlappingSweptBoxes) {
   }
   // The scenes are crowded enough to test something.
   EXPECT_GT(overlapping, 500);
+}
+
+// The grid as plainly written: a map of cells per level, each holding its entries with their home
+// flag, filled body by body (the last level one cell, as in the broad phase).
+std::set<std::pair<int, int>> plain_grid_pairs(const BoundsManager& manager,
+                                               const std::vector<std::shared_ptr<NormalPhysicsObject>>& bodies) {
+  std::vector<double> sizes;
+  for (double s = 0.1; 102.4 > s; s *= 2)
+    sizes.push_back(s);
+  sizes.push_back(std::numeric_limits<double>::max());
+  std::vector<std::map<GridCell, std::vector<std::pair<int, bool>>>> grids(sizes.size());
+  std::set<std::pair<int, int>> pairs;
+  for (const auto& body : bodies) {
+    const Vector3d e = body->bounds(manager)->half_extents();
+    const Vector3d a = body->previous_position().value_or(body->position());
+    const Vector3d& b = body->position();
+    const Vector3d low(std::min(a.x, b.x) - e.x, std::min(a.y, b.y) - e.y, std::min(a.z, b.z) - e.z);
+    const Vector3d high(std::max(a.x, b.x) + e.x, std::max(a.y, b.y) + e.y, std::max(a.z, b.z) + e.z);
+    const double m = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+    std::size_t home = 0;
+    while (home + 1 < sizes.size() && !(sizes[home] >= m))
+      ++home;
+    std::set<GridCell> cells = cells_overlapping_box(sizes[home], high, low);
+    for (std::size_t level = home; level < sizes.size(); ++level) {
+      if (level > home) cells = coarsen_cells(cells);
+      if (level + 1 == sizes.size()) cells = {GridCell{}};
+      for (const GridCell& cell : cells) {
+        auto& entries = grids[level][cell];
+        for (const auto& [other, otherHome] : entries) {
+          if (level == home || otherHome) pairs.emplace(other, body->physics_id());
+        }
+        entries.emplace_back(body->physics_id(), level == home);
+      }
+    }
+  }
+  return pairs;
+}
+
+// The same pairs as the plain grid on crowded random scenes of every size of body.
+TEST(BroadPhaseTest, SamePairsAsThePlainGrid) {
+  const auto manager = make_bounds_manager();
+  const std::vector<std::string> groups = {"unit", "cube", "dot", "slab"};
+  std::mt19937 random(5);
+  for (int scene = 0; scene < 30; ++scene) {
+    std::uniform_real_distribution<double> coordinate(-20, 20);
+    std::exponential_distribution<double> stepLength(scene % 3 == 0 ? 0.1 : 1.5);
+    std::vector<std::shared_ptr<NormalPhysicsObject>> bodies;
+    for (int i = 0; i < 150; ++i) {
+      const Vector3d to(coordinate(random), coordinate(random), coordinate(random));
+      const double l = stepLength(random);
+      bodies.push_back(moving_body(groups[random() % (i % 25 == 0 ? 4 : 3)], to - Vector3d(l, -l / 2, l / 3), to));
+    }
+    const BroadPhase broadPhase = broad_phase_of(bodies);
+    std::set<std::pair<int, int>> reported;
+    for (const auto& [first, second] : broadPhase.pairs()) {
+      reported.emplace(first->physics_id(), second->physics_id());
+    }
+    EXPECT_EQ(reported, plain_grid_pairs(*manager, bodies)) << scene;
+  }
 }
 
 TEST(BroadPhaseTest, UnknownBoundsEndTheInsertion) {
