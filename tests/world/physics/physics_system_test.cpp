@@ -141,6 +141,26 @@ TEST(PhysicsSystemTest, DroppedHandlesReleaseTheirBodiesAtTheNextUpdate) {
   EXPECT_TRUE(system.force_generators().lookup(0).empty());
 }
 
+// Bodies dropped side by side, first and last among them, all go in one update; the others stay.
+TEST(PhysicsSystemTest, NeighbouringDroppedBodiesGoTogether) {
+  PhysicsSystem system;
+  std::vector<std::shared_ptr<int>> handles;
+  std::vector<std::weak_ptr<PhysicsObject>> watched;
+  for (int i = 0; i < 6; ++i) {
+    auto body = make_body("unit", Vector3d(3.0 * i, 0, 0));
+    watched.push_back(body);
+    handles.push_back(system.register_object(body));
+  }
+  for (const int i : {0, 1, 3, 4, 5})
+    handles[i].reset();
+  system.update(make_bounds_manager(), nullptr, 16);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(watched[i].expired(), i != 2) << i;
+  EXPECT_EQ(*system.register_object(make_body("unit", Vector3d())), 0);
+  EXPECT_EQ(*system.register_object(make_body("unit", Vector3d())), 1);
+  EXPECT_EQ(*system.register_object(make_body("unit", Vector3d())), 3);
+}
+
 TEST(PhysicsSystemTest, ForceGeneratorRegistryRefusesUnknownIds) {
   ForceGeneratorRegistry registry;
   registry[3];
