@@ -1,0 +1,197 @@
+#include "world/physics/physics_system.h"
+
+#include "tests/support/message_of.h"
+#include "tests/world/physics/physics_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace korv {
+namespace {
+
+using test::make_body;
+using test::make_bounds_manager;
+using test::message_of;
+
+// Records each call with the force the body had on entry, and adds its own force.
+class RecordingGenerator : public ForceGenerator {
+public:
+  RecordingGenerator(std::string name, std::vector<std::string>& log, Vector3d force)
+      : m_name(std::move(name)), m_log(log), m_force(force) {}
+  void update_force(PhysicsObject& object) override {
+    std::ostringstream os;
+    os << m_name << " saw " << object.force();
+    m_log.push_back(os.str());
+    object.set_force(object.force() + m_force);
+  }
+
+private:
+  std::string m_name;
+  std::vector<std::string>& m_log;
+  Vector3d m_force;
+};
+
+TEST(PhysicsSystemTest, OneIntegrationStep) {
+  const double dt = 0.016;
+  struct Case {
+    std::string name;
+    double inverseMass, damping;
+    Vector3d velocity;
+    Vector3d expectedMove, expectedVelocity;
+  };
+  const std::vector<Case> cases = {
+      {"falling", 1, 1, {0, 0, 0}, {0, 0, -9.81 * dt * dt / 2}, {0, 0, -9.81 * dt}},
+      // The weight is strength times mass, so the acceleration does not depend on the mass.
+      {"heavy", 0.25, 1, {0, 0, 0}, {0, 0, -9.81 * dt * dt / 2}, {0, 0, -9.81 * dt}},
+      // Damping 0 takes the velocity the force gave in this very step as well.
+      {"damped", 1, 0, {0, 0, 0}, {0, 0, -9.81 * dt * dt / 2}, {0, 0, 0}},
+      // The position moves with the velocity from before the step; damping applies once.
+      {"moving", 1, 0.5, {2, 0, 1}, {2 * dt, 0, dt - 9.81 * dt * dt / 2}, {1, 0, (1 - 9.81 * dt) * 0.5}},
+      // Inverse mass 0: no force, only the velocity (times damping).
+      {"immovable", 0, 0.5, {0, 0, -4}, {0, 0, -4 * dt}, {0, 0, -2}},
+  };
+  for (const Case& c : cases) {
+    PhysicsSystem system;
+    auto body = std::make_shared<NormalPhysicsObject>(c.inverseMass, PM_ITEM, ObjectID(5), Vector3d(1, 2, 3),
+                                                      c.velocity, "unit", "default", c.damping);
+    const auto handle = system.register_object(body);
+    system.force_generators()[*handle]["Weight"] = std::make_shared<WeightForceGenerator>(9.81);
+    EXPECT_FALSE(body->previous_position()) << c.name;
+
+    system.update(make_bounds_manager(), nullptr, 16);
+
+    ASSERT_TRUE(body->previous_position()) << c.name;
+    EXPECT_EQ(body->previous_position()->z, 3) << c.name;
+    const Vector3d move = body->position() - Vector3d(1, 2, 3);
+    EXPECT_NEAR(move.x, c.expectedMove.x, 1e-12) << c.name;
+    EXPECT_NEAR(move.y, c.expectedMove.y, 1e-12) << c.name;
+    EXPECT_NEAR(move.z, c.expectedMove.z, 1e-12) << c.name;
+    EXPECT_NEAR(body->velocity().x, c.expectedVelocity.x, 1e-12) << c.name;
+    EXPECT_NEAR(body->velocity().y, c.expectedVelocity.y, 1e-12) << c.name;
+    EXPECT_NEAR(body->velocity().z, c.expectedVelocity.z, 1e-12) << c.name;
+    EXPECT_NEAR(body->force().z, c.inverseMass == 0 ? 0 : -9.81 / c.inverseMass, 1e-12) << c.name;
+  }
+}
+
+TEST(PhysicsSystemTest, GeneratorsRunInNameOrderOnAFreshForce) {
+  PhysicsSystem system;
+  auto body = make_body("unit", Vector3d(0, 0, 0));
+  const auto handle = system.register_object(body);
+  std::vector<std::string> log;
+  auto& generators = system.force_generators()[*handle];
+  generators["b"] = std::make_shared<RecordingGenerator>("b", log, Vector3d(0, 1, 0));
+  generators["a"] = std::make_shared<RecordingGenerator>("a", log, Vector3d(1, 0, 0));
+  generators["Weight"] = std::make_shared<RecordingGenerator>("first weight", log, Vector3d(0, 0, 7));
+  // A second generator under the same name replaces the first.
+  generators["Weight"] = std::make_shared<RecordingGenerator>("Weight", log, Vector3d(0, 0, 1));
+
+  system.update(make_bounds_manager(), nullptr, 10);
+  system.update(make_bounds_manager(), nullptr, 10);
+
+  const std::vector<std::string> expected = {
+      "Weight saw ( 0 0 0 )", "a saw ( 0 0 1 )", "b saw ( 1 0 1 )",
+      "Weight saw ( 0 0 0 )", "a saw ( 0 0 1 )", "b saw ( 1 0 1 )",
+  };
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(body->force().x, 1);
+  EXPECT_EQ(body->force().y, 1);
+  EXPECT_EQ(body->force().z, 1);
+}
+
+TEST(PhysicsSystemTest, DroppedHandlesReleaseTheirBodiesAtTheNextUpdate) {
+  PhysicsSystem system;
+  auto first = make_body("unit", Vector3d(0, 0, 0));
+  auto second = make_body("unit", Vector3d(10, 0, 0));
+  std::shared_ptr<int> firstHandle = system.register_object(first);
+  const std::shared_ptr<int> secondHandle = system.register_object(second);
+  EXPECT_EQ(*firstHandle, 0);
+  EXPECT_EQ(*secondHandle, 1);
+  EXPECT_EQ(first->physics_id(), 0);
+  EXPECT_EQ(second->physics_id(), 1);
+  system.force_generators()[0]["Weight"] = std::make_shared<WeightForceGenerator>(9.81);
+
+  const std::weak_ptr<PhysicsObject> watched = first;
+  first.reset();
+  // A copy of the handle keeps the body.
+  std::shared_ptr<int> copy = firstHandle;
+  firstHandle.reset();
+  system.update(make_bounds_manager(), nullptr, 16);
+  EXPECT_FALSE(watched.expired());
+  EXPECT_TRUE(watched.lock()->previous_position());
+
+  copy.reset();
+  // Nothing happens before the next update.
+  EXPECT_FALSE(watched.expired());
+  EXPECT_EQ(system.force_generators().lookup(0).size(), 1u);
+
+  system.update(make_bounds_manager(), nullptr, 16);
+  EXPECT_TRUE(watched.expired());
+  EXPECT_EQ(message_of([&] { system.force_generators().lookup(0); }), "No such ID in force generator registry: 0");
+  EXPECT_TRUE(second->previous_position());
+
+  // The freed id is handed out again, with an empty generator map.
+  const auto third = system.register_object(make_body("unit", Vector3d(20, 0, 0)));
+  EXPECT_EQ(*third, 0);
+  EXPECT_TRUE(system.force_generators().lookup(0).empty());
+}
+
+TEST(PhysicsSystemTest, ForceGeneratorRegistryRefusesUnknownIds) {
+  ForceGeneratorRegistry registry;
+  registry[3];
+  EXPECT_EQ(message_of([&] { registry.lookup(3); }), "no exception");
+  EXPECT_EQ(message_of([&] { registry.lookup(4); }), "No such ID in force generator registry: 4");
+  EXPECT_EQ(message_of([&] { registry.remove(-2); }), "No such ID in force generator registry: -2");
+  EXPECT_EQ(message_of([&] { registry.remove(3); }), "no exception");
+  EXPECT_EQ(message_of([&] { registry.remove(3); }), "No such ID in force generator registry: 3");
+}
+
+TEST(PhysicsSystemTest, NonFiniteBodiesAreRefusedUnchanged) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::string name;
+    Vector3d position, velocity;
+    double gravity;
+  };
+  const std::vector<Case> cases = {
+      {"position", {nan, 0, 0}, {0, 0, 0}, 0},
+      {"velocity", {0, 0, 0}, {0, inf, 0}, 0},
+      {"overflowing force", {0, 0, 0}, {0, 0, 0}, 1e308},
+  };
+  for (const Case& c : cases) {
+    PhysicsSystem system;
+    auto body = std::make_shared<NormalPhysicsObject>(1e-10, PM_ITEM, ObjectID(9), c.position, c.velocity, "unit",
+                                                      "default", 1.0);
+    const auto handle = system.register_object(body);
+    system.force_generators()[*handle]["Weight"] = std::make_shared<WeightForceGenerator>(c.gravity);
+    EXPECT_EQ(message_of([&] { system.update(make_bounds_manager(), nullptr, 16); }),
+              "Physics object 0 (ObjectID 9) has a non-finite position or velocity")
+        << c.name;
+    EXPECT_FALSE(body->previous_position()) << c.name;
+  }
+}
+
+TEST(PhysicsSystemTest, UnknownBoundsEndTheUpdateAfterIntegration) {
+  PhysicsSystem system;
+  auto body = make_body("robot", Vector3d(0, 0, 0));
+  const auto handle = system.register_object(body);
+  EXPECT_EQ(message_of([&] { system.update(make_bounds_manager(), nullptr, 16); }), "No such bounds group: robot");
+  EXPECT_TRUE(body->previous_position());
+}
+
+TEST(PhysicsSystemTest, PostureChoosesTheBounds) {
+  const auto manager = make_bounds_manager();
+  NormalPhysicsObject body(1, PM_CHARACTER, ObjectID(1), Vector3d(), Vector3d(), "shifty", "stand", 1);
+  EXPECT_EQ(body.bounds(*manager), manager->bounds(1));
+  body.set_posture("crouch");
+  EXPECT_EQ(body.bounds(*manager), manager->bounds(0));
+  body.set_posture("lie");
+  EXPECT_EQ(message_of([&] { body.bounds(*manager); }), "No such posture: lie(in bounds group shifty)");
+}
+
+} // namespace
+} // namespace korv

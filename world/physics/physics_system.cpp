@@ -1,0 +1,98 @@
+#include "world/physics/physics_system.h"
+
+#include "world/physics/broad_phase.h"
+#include "world/physics/narrow_phase.h"
+
+#include <algorithm>
+
+namespace korv {
+
+std::shared_ptr<int> PhysicsSystem::register_object(const std::shared_ptr<PhysicsObject>& object) {
+  const int id = m_idAllocator.allocate();
+  auto handle = std::make_shared<int>(id);
+  object->set_physics_id(id);
+  m_objects[id] = ObjectRecord{handle, object};
+  m_forceGenerators[id];
+  return handle;
+}
+
+void PhysicsSystem::set_contact_resolver(PhysicsMaterial a, PhysicsMaterial b,
+                                         const std::shared_ptr<ContactResolver>& resolver) {
+  m_contactResolvers.set(a, b, resolver);
+}
+
+void PhysicsSystem::update(const std::shared_ptr<BoundsManager>& boundsManager, const std::shared_ptr<OnionTree>& tree,
+                           int milliseconds) {
+  check_object_handles();
+  apply_forces(milliseconds);
+  const Contacts contacts = detect_contacts(boundsManager, tree);
+  for (const Contacts& group : group_contacts(contacts))
+    resolve_contacts(group, tree);
+}
+
+void PhysicsSystem::check_object_handles() {
+  for (auto it = m_objects.begin(); it != m_objects.end();) {
+    if (it->second.handle.expired()) {
+      m_idAllocator.deallocate(it->first);
+      m_forceGenerators.remove(it->first);
+      it = m_objects.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PhysicsSystem::apply_forces(int milliseconds) {
+  for (const auto& [id, record] : m_objects) {
+    PhysicsObject& object = *record.object;
+    object.set_force(Vector3d(0, 0, 0));
+    for (const auto& [name, generator] : m_forceGenerators.lookup(id))
+      generator->update_force(object);
+    object.update(milliseconds);
+  }
+}
+
+PhysicsSystem::Contacts PhysicsSystem::detect_contacts(const std::shared_ptr<BoundsManager>& boundsManager,
+                                                       const std::shared_ptr<OnionTree>& tree) const {
+  Contacts contacts;
+  {
+    BroadPhase broadPhase(boundsManager, MIN_CELL_SIZE, MAX_CELL_SIZE);
+    for (const auto& [id, record] : m_objects)
+      broadPhase.insert(record.object);
+    for (const auto& [first, second] : broadPhase.pairs()) {
+      if (auto contact = find_object_object_contact(*boundsManager, *first, *second)) {
+        contacts.push_back(std::make_shared<Contact>(*contact));
+      }
+    }
+  }
+  if (tree) {
+    for (const auto& [id, record] : m_objects) {
+      if (auto contact = find_object_world_contact(*record.object, *boundsManager, tree)) {
+        contacts.push_back(std::make_shared<Contact>(*contact));
+      }
+    }
+  }
+  return contacts;
+}
+
+std::vector<PhysicsSystem::Contacts> PhysicsSystem::group_contacts(const Contacts& contacts) {
+  if (contacts.empty()) return {};
+  return {contacts};
+}
+
+void PhysicsSystem::resolve_contacts(const Contacts& group, const std::shared_ptr<OnionTree>& tree) const {
+  Contacts ordered = group;
+  std::sort(ordered.begin(), ordered.end(), [](const std::shared_ptr<Contact>& x, const std::shared_ptr<Contact>& y) {
+    if (x->time() != y->time()) return x->time() < y->time();
+    return !x->second_object() && y->second_object();
+  });
+  for (const std::shared_ptr<Contact>& contact : ordered) {
+    if (contact->penetration() < 0) continue;
+    const PhysicsMaterial other = contact->second_object() ? contact->second_object()->material() : PM_WORLD;
+    if (const auto resolver = m_contactResolvers.lookup(other, contact->first_object()->material())) {
+      resolver->resolve(*contact, tree);
+    }
+  }
+}
+
+} // namespace korv
