@@ -192,6 +192,7 @@ inline void register_test_components() {
 // A specification builder: spec().with("TestHealth", props)...
 class SpecBuilder {
 public:
+  SpecBuilder() { register_test_components(); }
   SpecBuilder& with(const std::string& type, const Properties& properties = {}) {
     m_specification.add_component(type, properties);
     return *this;
