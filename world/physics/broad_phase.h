@@ -7,7 +7,6 @@
 
 #include <compare>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -23,57 +22,53 @@ struct GridCell {
   friend auto operator<=>(const GridCell&, const GridCell&) = default;
 };
 
-// A body filed in a cell; home is false when it reached this level only by coarsening.
-struct GridEntry {
-  std::shared_ptr<PhysicsObject> object;
-  bool home = false;
-};
-
 using PhysicsObjectPair = std::pair<std::shared_ptr<PhysicsObject>, std::shared_ptr<PhysicsObject>>;
 
-// Pairs by the first object's physics id, then the second's.
-struct PhysicsObjectPairOrder {
-  bool operator()(const PhysicsObjectPair& p, const PhysicsObjectPair& q) const {
-    return std::make_pair(p.first->physics_id(), p.second->physics_id()) <
-           std::make_pair(q.first->physics_id(), q.second->physics_id());
-  }
-};
-
 // Built for one step, filled with every body and read.
+//
+// Each body has a home level, the finest whose cells are at least as large as its swept box; it
+// is filed in the cells its box touches there and, coarsened, in the cells holding those at every
+// coarser level. Two bodies pair when, at the coarser of their home levels, the later one is filed
+// in a cell that holds the earlier one (at home there, or coarsened up to it).
 class BroadPhase {
 public:
-  using Pairs = std::set<PhysicsObjectPair, PhysicsObjectPairOrder>;
+  // Each pair once, ordered by the first object's physics id, then the second's; the first object
+  // is the one inserted earlier.
+  using Pairs = std::vector<PhysicsObjectPair>;
 
-  // Levels of size minimum, 2 minimum, ... while below 2 * maximum, then a last level that holds
-  // everything too large for the others.
+  // Levels of size minimum, 2 minimum, ... while below 2 * maximum, then a last level, a single
+  // cell, that holds everything too large for the others.
   BroadPhase(std::shared_ptr<BoundsManager> boundsManager, double minimumCellSize, double maximumCellSize);
 
-  // Files the body's swept box (its bounds moved from its previous to its current position) and
-  // pairs it with every earlier body that shares a cell with it at the coarser of their home
-  // levels. Throws the bounds manager's message when the body's bounds name nothing.
+  // Files the body's swept box (its bounds moved from its previous to its current position). Throws
+  // the bounds manager's message when the body's bounds name nothing.
   void insert(const std::shared_ptr<PhysicsObject>& object);
 
-  // Each pair once, the earlier inserted body first.
-  const Pairs& pairs() const { return m_pairs; }
+  // The pairs of all bodies inserted so far.
+  const Pairs& pairs() const;
 
   // The cell sizes of the levels, ascending.
-  std::vector<double> cell_sizes() const;
+  const std::vector<double>& cell_sizes() const { return m_cellSizes; }
 
 private:
-  // A cell keeps the bodies at home in it apart from those that arrived by coarsening: coarser
-  // levels look only at the former, so a crowded coarse cell is not walked at every insertion.
-  struct CellEntries {
-    std::vector<GridEntry> home;
-    std::vector<GridEntry> coarsened;
+  // A body's cells at one level: a range of indices on each axis.
+  struct CellRange {
+    GridCell low, high;
   };
-  struct Level {
-    double cellSize;
-    std::map<GridCell, CellEntries> grid;
+  struct Body {
+    std::shared_ptr<PhysicsObject> object;
+    std::size_t homeLevel;
+    CellRange homeCells;
   };
 
+  void collect_pairs() const;
+
   std::shared_ptr<BoundsManager> m_boundsManager;
-  std::vector<Level> m_levels;
-  Pairs m_pairs;
+  std::vector<double> m_cellSizes;
+  std::vector<Body> m_bodies;
+  // Filled from the bodies when first read after an insertion.
+  mutable Pairs m_pairs;
+  mutable bool m_pairsCurrent = true;
 };
 
 // Every cell of the given size that the box from minimum to maximum touches (note the order of the

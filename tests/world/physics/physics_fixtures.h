@@ -2,9 +2,11 @@
 #pragma once
 
 #include "engine/bounds/bounds_manager.h"
+#include "engine/trees/onion_tree.h"
 #include "world/physics/physics_object.h"
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace korv::test {
@@ -32,6 +34,17 @@ inline std::shared_ptr<NormalPhysicsObject> make_body(const std::string& group, 
                                                       int objectID = 1) {
   return std::make_shared<NormalPhysicsObject>(inverseMass, material, ObjectID(objectID), position, Vector3d(), group,
                                                "default", 1.0);
+}
+
+// Map 0 ("unit") and map 1 ("cube") are solid below the floor z = 0; map 2 ("dot") is empty
+// everywhere. The floor's normal points up, into the empty side.
+inline std::shared_ptr<OnionTree> floor_tree(int mapCount = 3) {
+  const std::string empty(mapCount, '0');
+  std::string solid = std::string(mapCount, '1');
+  solid[2] = '0';
+  std::istringstream in("OnionTree\n{\n" + std::to_string(mapCount) + "\n3\n0 ( " + empty + " ) 2 0 [ ]\n1 ( " + solid +
+                        " ) 2 0 [ ]\n2 B 0 1 -1 ( 0 0 1 0 )\n}\n");
+  return load_onion_tree_section(in);
 }
 
 } // namespace korv::test

@@ -7,12 +7,14 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace korv {
 namespace {
 
+using test::floor_tree;
 using test::make_body;
 using test::make_bounds_manager;
 using test::message_of;
@@ -173,6 +175,64 @@ TEST(PhysicsSystemTest, NonFiniteBodiesAreRefusedUnchanged) {
         << c.name;
     EXPECT_FALSE(body->previous_position()) << c.name;
   }
+}
+
+// Notes the contacts it is given: first object's id, the second's or "world", and the time.
+class LoggingResolver : public ContactResolver {
+public:
+  explicit LoggingResolver(std::vector<std::string>& log) : m_log(log) {}
+  void resolve_object_object(const Contact& contact, const std::shared_ptr<OnionTree>& tree) override {
+    m_log.push_back(describe(contact) + (tree ? " with tree" : ""));
+  }
+  void resolve_object_world(const Contact& contact) override { m_log.push_back(describe(contact)); }
+
+  static std::string describe(const Contact& contact) {
+    std::ostringstream os;
+    os << contact.first_object()->physics_id() << "-"
+       << (contact.second_object() ? std::to_string(contact.second_object()->physics_id()) : "world") << " at "
+       << contact.time();
+    return os.str();
+  }
+
+private:
+  std::vector<std::string>& m_log;
+};
+
+TEST(PhysicsSystemTest, ContactsOfAStep) {
+  std::vector<std::string> log;
+  PhysicsSystem system;
+  const auto resolver = std::make_shared<LoggingResolver>(log);
+  system.set_contact_resolver(PM_CHARACTER, PM_CHARACTER, resolver);
+  system.set_contact_resolver(PM_CHARACTER, PM_WORLD, resolver);
+  // 0 and 1 overlap at rest above the floor; 2 falls 1.6 in the step and crosses the floor after 1
+  // of it; 3, an item, overlaps 0 and falls through the floor too, but items have no resolver.
+  auto falling = make_body("unit", {10, 0, 1});
+  falling->set_velocity(Vector3d(0, 0, -100));
+  auto item = make_body("cube", {0.5, 0, 5}, PM_ITEM);
+  item->set_velocity(Vector3d(0, 0, -400));
+  std::vector<std::shared_ptr<int>> handles;
+  for (const auto& body : {make_body("unit", {0, 0, 5}), make_body("unit", {1, 0, 5}), falling, item}) {
+    handles.push_back(system.register_object(body));
+  }
+
+  const auto manager = make_bounds_manager();
+  system.update(manager, floor_tree(), 16);
+  const std::vector<std::string> expected = {"0-1 at 0 with tree", "2-world at 0.625"};
+  EXPECT_EQ(log, expected);
+
+  // Detection alone: pairs first, in pair order, then world contacts by physics id.
+  std::vector<std::string> detected;
+  for (const auto& contact : system.detect_contacts(manager, floor_tree())) {
+    detected.push_back(LoggingResolver::describe(*contact));
+  }
+  const std::vector<std::string> expectedDetected = {"0-1 at 0", "0-3 at 0", "1-3 at 0", "2-world at 0.625",
+                                                     "3-world at 0.78125"};
+  EXPECT_EQ(detected, expectedDetected);
+
+  // Without a tree there are no world contacts.
+  log.clear();
+  system.update(manager, nullptr, 16);
+  EXPECT_EQ(log, std::vector<std::string>{"0-1 at 0"});
 }
 
 TEST(PhysicsSystemTest, UnknownBoundsEndTheUpdateAfterIntegration) {
