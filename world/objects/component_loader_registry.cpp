@@ -1,0 +1,76 @@
+#include "world/objects/component_loader_registry.h"
+
+#include "engine/util/exception.h"
+
+#include <map>
+#include <utility>
+
+namespace korv {
+namespace {
+
+struct RegistryMaps {
+  std::map<std::string, ComponentLoader> loaders;
+  std::map<std::string, std::string> groups;
+};
+
+// Every component type with its group. Loaders join as the components are built.
+void fill(RegistryMaps& maps) {
+  static const std::pair<const char*, const char*> groups[] = {
+      {"BasicModelRender", "Render"},
+      {"BasicProjectile", "Projectile"},
+      {"BipedAnimChooser", "AnimChooser"},
+      {"CharacterModelRender", "Render"},
+      {"ConsumeActivatable", "Activatable"},
+      {"Health", "Health"},
+      {"Inventory", "Inventory"},
+      {"ItemActivatable", "Activatable"},
+      {"ParvusScriptYoke", "Yoke"},
+      {"Movement", "Movement"},
+      {"Orientation", "Orientation"},
+      {"Ownable", "Ownable"},
+      {"Position", "Simulation"},
+      {"ProjectileWeaponUsable", "Usable"},
+      {"ScriptedUsable", "Usable"},
+      {"Simulation", "Simulation"},
+      {"SpriteRender", "Render"},
+      {"UserBipedYoke", "Yoke"},
+  };
+  for (const auto& [type, group] : groups)
+    maps.groups.emplace(type, group);
+}
+
+// The maps, filled on first use.
+RegistryMaps& maps() {
+  static RegistryMaps instance = [] {
+    RegistryMaps filled;
+    fill(filled);
+    return filled;
+  }();
+  return instance;
+}
+
+} // namespace
+
+std::shared_ptr<IObjectComponent> ComponentLoaderRegistry::create_component(const std::string& type,
+                                                                            const Properties& properties) {
+  const auto& loaders = maps().loaders;
+  const auto it = loaders.find(type);
+  if (it == loaders.end()) throw Exception("No loader registered for components of type " + type);
+  return it->second(properties);
+}
+
+std::string ComponentLoaderRegistry::component_group(const std::string& type) {
+  const auto& groups = maps().groups;
+  const auto it = groups.find(type);
+  if (it == groups.end()) throw Exception("No group specified for components of type: " + type);
+  return it->second;
+}
+
+void ComponentLoaderRegistry::register_loader(const std::string& type, const std::string& group,
+                                              ComponentLoader loader) {
+  auto& registry = maps();
+  registry.loaders[type] = std::move(loader);
+  registry.groups[type] = group;
+}
+
+} // namespace korv
