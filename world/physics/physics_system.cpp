@@ -3,7 +3,11 @@
 #include "world/physics/broad_phase.h"
 #include "world/physics/narrow_phase.h"
 
+#include "engine/util/exception.h"
+
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace korv {
 
@@ -81,11 +85,21 @@ std::vector<PhysicsSystem::Contacts> PhysicsSystem::group_contacts(const Contact
 }
 
 void PhysicsSystem::resolve_contacts(const Contacts& group, const std::shared_ptr<OnionTree>& tree) const {
+  // A time that is not a number has no place in the order: the sort would be undefined.
+  for (const std::shared_ptr<Contact>& contact : group) {
+    if (!std::isfinite(contact->time()))
+      throw Exception("A contact of physics object " + std::to_string(contact->first_object()->physics_id()) +
+                      " (ObjectID " + std::to_string(contact->first_object()->object_id().value()) +
+                      ") has a non-finite time");
+  }
+  // Stable, so that contacts of equal time and kind keep the order they were found in, whatever the
+  // standard library's sort does with ties.
   Contacts ordered = group;
-  std::sort(ordered.begin(), ordered.end(), [](const std::shared_ptr<Contact>& x, const std::shared_ptr<Contact>& y) {
-    if (x->time() != y->time()) return x->time() < y->time();
-    return !x->second_object() && y->second_object();
-  });
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const std::shared_ptr<Contact>& x, const std::shared_ptr<Contact>& y) {
+                     if (x->time() != y->time()) return x->time() < y->time();
+                     return !x->second_object() && y->second_object();
+                   });
   for (const std::shared_ptr<Contact>& contact : ordered) {
     if (contact->penetration() < 0) continue;
     const PhysicsMaterial other = contact->second_object() ? contact->second_object()->material() : PM_WORLD;

@@ -1,10 +1,13 @@
 #include "world/physics/contact_resolver.h"
 #include "world/physics/physics_system.h"
 
+#include "tests/support/message_of.h"
 #include "tests/world/physics/physics_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,27 @@ TEST(ContactResolverTest, ContactsAreResolvedInTimeOrderWorldFirst) {
   system.resolve_contacts(contacts, nullptr);
   const std::vector<std::string> expected = {"pair object 0.2", "wall world 0.5", "pair object 0.5", "wall world 0.9"};
   EXPECT_EQ(log, expected);
+}
+
+TEST(ContactResolverTest, ContactsWithATimeThatIsNotFiniteAreRefused) {
+  std::vector<std::string> log;
+  PhysicsSystem system;
+  system.set_contact_resolver(PM_CHARACTER, PM_WORLD, std::make_shared<RecordingResolver>("wall", log));
+  auto a = make_body("unit", Vector3d(0, 0, 0));
+  a->set_physics_id(4);
+  for (const double time : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+    const PhysicsSystem::Contacts contacts = {
+        std::make_shared<Contact>(0, std::nullopt, Vector3d(-1, 0, 0), a.get(), nullptr, Vector3d(), Vector3d(-1, 0, 0),
+                                  0.5),
+        std::make_shared<Contact>(0, std::nullopt, Vector3d(-1, 0, 0), a.get(), nullptr, Vector3d(), Vector3d(-1, 0, 0),
+                                  time),
+    };
+    EXPECT_EQ(test::message_of([&] { system.resolve_contacts(contacts, nullptr); }),
+              "A contact of physics object 4 (ObjectID " + std::to_string(a->object_id().value()) +
+                  ") has a non-finite time");
+    // Refused before anything is resolved.
+    EXPECT_TRUE(log.empty());
+  }
 }
 
 } // namespace
