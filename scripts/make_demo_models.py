@@ -265,7 +265,7 @@ def walk_cycle(phase, swing_legs, swing_arms, lean):
         "leg_right": (swing_legs * s, (0, 0, 0)),
         "arm_left": (swing_arms * s, (0, 0, 0)),
         "arm_right": (-swing_arms * s, (0, 0, 0)),
-        "spine": (-lean, (0, 0, 0)),
+        "spine": (lean, (0, 0, 0)),
         "root": (0.0, (0, 0, 0.3 * abs(s) if swing_legs > 0.5 else 0)),
     }
 
@@ -289,15 +289,15 @@ def base_keyframes(base):
         frames = []
         for k in range(5):
             f = k / 4
-            frame = {"root": (-f * math.pi / 2, (0, 0, -8 * f)), "arm_left": (-1.2 * f, (0, 0, 0)),
-                     "arm_right": (-1.2 * f, (0, 0, 0)), "head": (0.4 * f, (0, 0, 0))}
+            frame = {"root": (-f * math.pi / 2, (0, 0, -8 * f)), "arm_left": (0.3 * f, (0, 0, 0)),
+                     "arm_right": (0.3 * f, (0, 0, 0)), "head": (0.4 * f, (0, 0, 0))}
             if base == "dieair":
                 frame["leg_left"] = (-0.8 * (1 - f), (0, 0, 0))
                 frame["leg_right"] = (-0.5 * (1 - f), (0, 0, 0))
             frames.append(frame)
         return frames
     if base == "dead":
-        return [{"root": (-math.pi / 2, (0, 0, -8)), "arm_left": (-1.2, (0, 0, 0)), "arm_right": (-1.2, (0, 0, 0)),
+        return [{"root": (-math.pi / 2, (0, 0, -8)), "arm_left": (0.3, (0, 0, 0)), "arm_right": (0.3, (0, 0, 0)),
                  "head": (0.4, (0, 0, 0))}]
     raise ValueError(base)
 
@@ -320,11 +320,13 @@ def soldier_animations():
                         adjust(k, "root", translation=(0, 0, -3))
                         adjust(k, "leg_left", angle=-0.7)
                         adjust(k, "leg_right", angle=-0.7)
-                        adjust(k, "spine", angle=-0.3)
+                        adjust(k, "spine", angle=0.3)
                     if held and base not in ("die", "dieair"):
-                        # The blaster held forward in the right hand, steadied by the left.
-                        adjust(k, "arm_right", replace_angle=-math.pi / 2)
-                        adjust(k, "arm_left", replace_angle=-1.2)
+                        # The blaster held level in the right hand, steadied by the left, however
+                        # far the spine leans (a positive angle leans it forward).
+                        lean = k.get("spine", (0.0, None))[0]
+                        adjust(k, "arm_right", replace_angle=-math.pi / 2 - lean)
+                        adjust(k, "arm_left", replace_angle=-1.2 - lean)
                 name = base + ("crouch" if crouch else "") + ("_blaster" if held else "")
                 animations.append((name, lengths[base], keyframes))
     return animations
