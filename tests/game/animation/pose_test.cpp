@@ -172,6 +172,12 @@ TEST(ConfiguredPoseTest, AttachedRootFollowsTheOtherModelsBone) {
   const ConfiguredPose alone(item, *identity_pose(2), {});
   expect_point_near(origin_of(alone, 0), Vector3d(50, 0, 0));
   EXPECT_EQ(test::message_of([&] { item.attach_root(*owner.hierarchy, "tail"); }), "Bone tail does not exist");
+  // An owner whose pose was never computed has nothing to follow.
+  const Arm unposed;
+  item.attach_root(*unposed.hierarchy, "hand");
+  EXPECT_EQ(test::message_of([&] { ConfiguredPose(item, *identity_pose(2), {}); }),
+            "Bone root is attached to bone hand, which has no transform");
+  item.detach_root();
   const BoneHierarchy rootless({bone("base", Vector3d())});
   EXPECT_EQ(test::message_of([&] { BoneHierarchy(rootless).attach_root(*owner.hierarchy, "hand"); }),
             "Bone root does not exist");
