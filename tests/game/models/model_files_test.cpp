@@ -126,7 +126,7 @@ TEST(MaterialScriptTest, MissingFilesAndExtraParts) {
 }
 
 // A mesh file of one submesh with material "M": a triangle and a second face, four vertices, and
-// the given faces and assignments; pieces can be replaced to break it.
+// the given faces and assignments; any element text can be replaced to break it.
 struct MeshText {
   std::string vertexbuffer = R"(<vertexbuffer positions="true" normals="true" texture_coords="1">)";
   std::string faces = R"(<face v1="0" v2="1" v3="2"/><face v1="2" v2="1" v3="3"/>)";
