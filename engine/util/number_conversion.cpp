@@ -16,8 +16,7 @@ bool strip_plus(std::string_view& token) {
   return true;
 }
 
-template <typename T>
-std::optional<T> parse_with_from_chars(std::string_view token, bool floating) {
+template <typename T> std::optional<T> parse_with_from_chars(std::string_view token, bool floating) {
   if (token.empty() || !strip_plus(token)) return std::nullopt;
   if (floating) {
     // Only decimal digits, signs, a point and an exponent: this refuses "inf", "nan" and the
@@ -38,6 +37,11 @@ std::optional<T> parse_with_from_chars(std::string_view token, bool floating) {
 
 template <> std::optional<int> parse_whole_number<int>(std::string_view token) {
   return parse_with_from_chars<int>(token, false);
+}
+
+// No sign but an optional "+": a stream would wrap "-1" round to the largest value.
+template <> std::optional<unsigned int> parse_whole_number<unsigned int>(std::string_view token) {
+  return parse_with_from_chars<unsigned int>(token, false);
 }
 
 template <> std::optional<float> parse_whole_number<float>(std::string_view token) {

@@ -1,0 +1,39 @@
+#include "game/animation/animation.h"
+
+#include "engine/math/quaternion.h"
+#include "engine/util/exception.h"
+
+#include <climits>
+#include <cmath>
+#include <sstream>
+
+namespace korv {
+
+Animation::Animation(double length, const std::vector<PosePtr>& keyframes) : m_length(length), m_keyframes(keyframes) {
+  // The controller works in whole milliseconds held in an int.
+  if (!std::isfinite(length) || length <= 0 || length * 1000.0 >= static_cast<double>(INT_MAX) + 1.0) {
+    std::ostringstream text;
+    text << length;
+    throw Exception("Invalid animation length " + text.str() + ": it must be positive and at most 2147483.647 seconds");
+  }
+  if (keyframes.empty()) throw Exception("An animation must have at least one keyframe");
+}
+
+const PosePtr& Animation::keyframe(int i) const {
+  if (i < 0 || i >= keyframe_count() || !m_keyframes[i]) throw Exception("Invalid keyframe " + std::to_string(i));
+  return m_keyframes[i];
+}
+
+PosePtr interpolate_poses(const Pose& from, const Pose& to, double x) {
+  if (to.matrices.size() < from.matrices.size()) throw Exception("Cannot blend poses of different sizes");
+  auto result = std::make_shared<Pose>();
+  result->matrices.reserve(from.matrices.size());
+  for (std::size_t i = 0; i < from.matrices.size(); ++i) {
+    const RBTQuaternionPtr a = RBTQuaternion::from_rbt_matrix(*from.matrices[i]);
+    const RBTQuaternionPtr b = RBTQuaternion::from_rbt_matrix(*to.matrices[i]);
+    result->matrices.push_back(RBTQuaternion::to_rbt_matrix(*RBTQuaternion::interpolate(x, *b, *a)));
+  }
+  return result;
+}
+
+} // namespace korv
