@@ -28,6 +28,7 @@ add_library(korv_sdl INTERFACE)
 target_include_directories(korv_sdl INTERFACE ${SDL_INCLUDE_DIR} ${SDL_MIXER_INCLUDE_DIR})
 target_link_libraries(korv_sdl INTERFACE ${SDL_LIBRARY} ${SDL_MIXER_LIBRARY})
 
+# The text renderer rasterises its fonts with FreeType from faces that fontconfig finds.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
