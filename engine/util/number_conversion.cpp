@@ -16,8 +16,7 @@ bool strip_plus(std::string_view& token) {
   return true;
 }
 
-template <typename T>
-std::optional<T> parse_with_from_chars(std::string_view token, bool floating) {
+template <typename T> std::optional<T> parse_with_from_chars(std::string_view token, bool floating) {
   if (token.empty() || !strip_plus(token)) return std::nullopt;
   if (floating) {
     // Only decimal digits, signs, a point and an exponent: this refuses "inf", "nan" and the

@@ -12,16 +12,14 @@
 namespace korv {
 
 // The number the whole token denotes, or nothing.
-template <typename T>
-std::optional<T> parse_whole_number(std::string_view token);
+template <typename T> std::optional<T> parse_whole_number(std::string_view token);
 
 template <> std::optional<int> parse_whole_number<int>(std::string_view token);
 template <> std::optional<float> parse_whole_number<float>(std::string_view token);
 template <> std::optional<double> parse_whole_number<double>(std::string_view token);
 
 // The number the whole token denotes; otherwise throws an Exception with the caller's message.
-template <typename T>
-T to_number(std::string_view token, const std::string& message) {
+template <typename T> T to_number(std::string_view token, const std::string& message) {
   const std::optional<T> value = parse_whole_number<T>(token);
   if (!value) throw Exception(message);
   return *value;

@@ -39,9 +39,10 @@ TEST(PlaneTest, ClassifyPoint) {
     double z;
     PlaneClassification side;
   };
-  const std::vector<Case> cases = {{0.5, CP_FRONT}, {-0.5, CP_BACK}, {0.0009, CP_COPLANAR}, {-0.0009, CP_COPLANAR},
-                                   {0.001, CP_FRONT}, {-0.001, CP_BACK}};
-  for (const Case& c : cases) EXPECT_EQ(p.classify_point(Vector3d(3, 4, c.z)), c.side) << c.z;
+  const std::vector<Case> cases = {{0.5, CP_FRONT},        {-0.5, CP_BACK},   {0.0009, CP_COPLANAR},
+                                   {-0.0009, CP_COPLANAR}, {0.001, CP_FRONT}, {-0.001, CP_BACK}};
+  for (const Case& c : cases)
+    EXPECT_EQ(p.classify_point(Vector3d(3, 4, c.z)), c.side) << c.z;
 }
 
 TEST(AABBTest, Invariant) {

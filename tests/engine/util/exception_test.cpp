@@ -17,7 +17,8 @@ TEST(ExceptionTest, MessagesOfEachType) {
       {FileNotFoundException("a.png", ""), "File Not Found: a.png. "},
       {FileNotFoundException("b.bmp", "Try again"), "File Not Found: b.bmp. Try again"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.thrown.cause(), c.expected);
+  for (const Case& c : cases)
+    EXPECT_EQ(c.thrown.cause(), c.expected);
 }
 
 TEST(ExceptionTest, CaughtAsBaseAndCopiedKeepsMessage) {

@@ -21,7 +21,9 @@ TEST(IDAllocatorTest, Sequences) {
   };
   const std::vector<Case> cases = {
       {"fresh ids count up", {{'a', 0}, {'a', 1}, {'a', 2}}, 2},
-      {"smallest free id is reused", {{'a', 0}, {'a', 1}, {'a', 2}, {'a', 3}, {'d', 1}, {'d', 3}, {'a', 1}, {'a', 3}}, 3},
+      {"smallest free id is reused",
+       {{'a', 0}, {'a', 1}, {'a', 2}, {'a', 3}, {'d', 1}, {'d', 3}, {'a', 1}, {'a', 3}},
+       3},
       {"giving back all empties both sets", {{'a', 0}, {'a', 1}, {'a', 2}, {'d', 2}, {'d', 0}, {'d', 1}, {'a', 0}}, 0},
       {"free ids above the new top are dropped",
        {{'a', 0}, {'a', 1}, {'a', 2}, {'a', 3}, {'d', 1}, {'d', 2}, {'d', 3}, {'a', 1}, {'a', 2}},

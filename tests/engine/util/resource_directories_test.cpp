@@ -22,7 +22,8 @@ TEST(ResourceDirectoriesTest, BaseDirectoryOfExecutablePath) {
       {"/a b/ünïcödé/game", "/a b/ünïcödé"},
       {"/x/" + std::string(600, 'd') + "/game", "/x/" + std::string(600, 'd')},
   };
-  for (const Case& c : cases) EXPECT_EQ(base_directory_of(c.executable).string(), c.base) << c.executable;
+  for (const Case& c : cases)
+    EXPECT_EQ(base_directory_of(c.executable).string(), c.base) << c.executable;
 }
 
 TEST(ResourceDirectoriesTest, SubdirectoriesEndWithSeparatorAndJoinCleanly) {
