@@ -1,10 +1,10 @@
 # Third-party libraries, all from Debian packages (scripts/setup.sh installs them).
 
-find_package(Boost 1.74 REQUIRED COMPONENTS filesystem system)
+# Boost is used for its header-only libraries (dynamic bitsets, graphs).
+find_package(Boost 1.74 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 find_package(GLEW REQUIRED)
 find_package(SDL REQUIRED)
-find_package(PkgConfig REQUIRED)
 
 # AngelScript ships neither a pkg-config nor a CMake package file.
 find_path(ANGELSCRIPT_INCLUDE_DIR angelscript.h PATH_SUFFIXES angelscript REQUIRED)
@@ -27,9 +27,6 @@ find_library(SDL_MIXER_LIBRARY SDL_mixer REQUIRED)
 add_library(korv_sdl INTERFACE)
 target_include_directories(korv_sdl INTERFACE ${SDL_INCLUDE_DIR} ${SDL_MIXER_INCLUDE_DIR})
 target_link_libraries(korv_sdl INTERFACE ${SDL_LIBRARY} ${SDL_MIXER_LIBRARY})
-
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 add_library(korv_gl INTERFACE)
 target_link_libraries(korv_gl INTERFACE OpenGL::GL OpenGL::GLU)
