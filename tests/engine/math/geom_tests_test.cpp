@@ -1,4 +1,5 @@
 #include "engine/math/geom_tests.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,9 @@ TEST(GeomTest, SegmentPlaneIntersectionAtTheEnds) {
   }
   const auto mid = determine_linesegment_plane_intersection(Vector3d(2, 0, 1), Vector3d(4, 0, -1), GROUND, true);
   EXPECT_DOUBLE_EQ(mid.point.x, 3);
-  try {
-    determine_linesegment_plane_intersection(Vector3d(0, 0, 1), Vector3d(5, 0, 1), GROUND, false);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.cause(), "n . v == 0");
-  }
+  EXPECT_EQ(test::message_of(
+                [] { determine_linesegment_plane_intersection(Vector3d(0, 0, 1), Vector3d(5, 0, 1), GROUND, false); }),
+            "n . v == 0");
   const auto line = determine_line_plane_intersection(Vector3d(0, 0, 4), Vector3d(0, 0, -2), GROUND);
   EXPECT_DOUBLE_EQ(line.t, 2);
 }
@@ -131,12 +129,8 @@ TEST(GeomTest, RotateAboutAxis) {
   EXPECT_NEAR(r.x, 0, 1e-9);
   EXPECT_NEAR(r.y, 1, 1e-9);
   EXPECT_NEAR(r.z, 0, 1e-9);
-  try {
-    rotate_about_axis(Vector3d(1, 0, 0), Vector3d(0, 0, 1.01), 90);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.cause(), "The axis of rotation must be normalized");
-  }
+  EXPECT_EQ(test::message_of([] { rotate_about_axis(Vector3d(1, 0, 0), Vector3d(0, 0, 1.01), 90); }),
+            "The axis of rotation must be normalized");
   EXPECT_NO_THROW(rotate_about_axis(Vector3d(1, 0, 0), Vector3d(0, 0, 1.0004), 90));
 }
 

@@ -1,6 +1,7 @@
 #include "engine/util/id_allocator.h"
 
 #include "engine/util/exception.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,8 @@ TEST(IDAllocatorTest, DeallocatingAnIdNotHandedOutThrowsAndChangesNothing) {
   ids.allocate();
   ids.deallocate(0);
   for (int bad : {0, 2, -1, 99}) {
-    try {
-      ids.deallocate(bad);
-      ADD_FAILURE() << bad;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.cause(), "ID " + std::to_string(bad) + " is not currently allocated");
-    }
+    EXPECT_EQ(test::message_of([&] { ids.deallocate(bad); }),
+              "ID " + std::to_string(bad) + " is not currently allocated");
   }
   EXPECT_EQ(ids.largest_used_id(), 1);
   EXPECT_EQ(ids.allocate(), 0);

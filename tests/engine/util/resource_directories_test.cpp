@@ -1,6 +1,7 @@
 #include "engine/util/resource_directories.h"
 
 #include "engine/util/exception.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -75,12 +76,7 @@ TEST(ResourceDirectoriesTest, JoinResourceName) {
     if (c.message.empty()) {
       EXPECT_EQ(join_resource_name(dir, c.name).string(), c.joined) << c.name;
     } else {
-      try {
-        join_resource_name(dir, c.name);
-        ADD_FAILURE() << "accepted " << c.name;
-      } catch (const Exception& e) {
-        EXPECT_EQ(e.cause(), c.message);
-      }
+      EXPECT_EQ(test::message_of([&] { join_resource_name(dir, c.name); }), c.message) << c.name;
     }
   }
 }
