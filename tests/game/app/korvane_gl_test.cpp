@@ -235,24 +235,27 @@ TEST(KorvaneTest, NewGameLeadsToTheLoadingState) {
 TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
   const std::string configFailure = "Error: Could not load configuration options - check the config.as script for "
                                     "problems\n";
+  // The expected output of a copy: most are fixed texts, some name a file of the copy.
+  using Expected = std::function<std::string(const GameCopy&)>;
+  const auto text = [](const std::string& t) -> Expected { return [t](const GameCopy&) { return t; }; };
   struct Case {
     std::string name;
     std::function<void(const GameCopy&)> damage;
     std::map<std::string, std::string> env;
     // The whole standard output, or its last line when the engine's messages come first.
-    std::string lastLine;
+    Expected lastLine;
     bool exact;
   };
   const std::vector<Case> cases = {
       {"missing config.as",
        [](const GameCopy& c) { fs::remove(c.resource("scripts/config.as")); },
        {},
-       configFailure,
+       text(configFailure),
        false},
       {"config.as that does not compile",
        [](const GameCopy& c) { test::write_file(c.resource("scripts/config.as"), "int width = ;\n"); },
        {},
-       configFailure,
+       text(configFailure),
        false},
       {"a missing global",
        [](const GameCopy& c) {
@@ -260,7 +263,7 @@ TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
                           "int width = 800;\nint height = 600;\nbool fullScreen = false;\nstring levelName = \"x\";\n");
        },
        {},
-       "Error: Could not find global variable with declaration string profile\n",
+       text("Error: Could not find global variable with declaration string profile\n"),
        true},
       {"a global of another type",
        [](const GameCopy& c) {
@@ -269,7 +272,7 @@ TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
                           "string profile = \"p\";\n");
        },
        {},
-       "Error: Could not find global variable with declaration bool fullScreen\n",
+       text("Error: Could not find global variable with declaration bool fullScreen\n"),
        true},
       {"a level name that leaves the levels directory",
        [](const GameCopy& c) {
@@ -278,23 +281,22 @@ TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
                           "string profile = \"p\";\n");
        },
        {},
-       "Error: Resource name must not leave its directory: ../...bsp\n",
+       text("Error: Resource name must not leave its directory: ../...bsp\n"),
        true},
       {"a missing menu picture",
        [](const GameCopy& c) { fs::remove(c.resource("images/menu-crest.png")); },
        {},
-       "",
+       [](const GameCopy& c) {
+         return "Error: File Not Found: " + fs::canonical(c.resource("images")).string() + "/menu-crest.png. \n";
+       },
        true},
-      {"a failing video driver", [](const GameCopy&) {}, {{"SDL_VIDEODRIVER", "no-such-driver"}}, "", true},
+      {"a failing video driver", [](const GameCopy&) {}, {{"SDL_VIDEODRIVER", "no-such-driver"}}, text(""), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameCopy copy;
     c.damage(copy);
-    std::string expected = c.lastLine;
-    if (c.name == "a missing menu picture") {
-      expected = "Error: File Not Found: " + fs::canonical(copy.resource("images")).string() + "/menu-crest.png. \n";
-    }
+    const std::string expected = c.lastLine(copy);
     RunningGame game(copy, c.env);
     ASSERT_EQ(game.process().wait_for_exit(60s), 1);
     const std::string out = game.out();
