@@ -13,7 +13,7 @@
 
 namespace korv {
 
-// What the loop takes from the outside world: the game passes SDL's clock, event queue, the
+// What the loop takes from the outside world: the game passes SDL's clock, event queue, delay, the
 // Screen's render and the process exit; tests pass their own.
 struct LoopServices {
   // Milliseconds on a wrapping unsigned 32-bit counter.
