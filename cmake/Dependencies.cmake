@@ -1,10 +1,10 @@
 # Third-party libraries, all from Debian packages (scripts/setup.sh installs them).
 
-find_package(Boost 1.74 REQUIRED COMPONENTS filesystem system)
+# Boost is used for its header-only libraries (dynamic bitsets, graphs).
+find_package(Boost 1.74 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 find_package(GLEW REQUIRED)
 find_package(SDL REQUIRED)
-find_package(PkgConfig REQUIRED)
 
 # AngelScript ships neither a pkg-config nor a CMake package file.
 find_path(ANGELSCRIPT_INCLUDE_DIR angelscript.h PATH_SUFFIXES angelscript REQUIRED)
@@ -29,6 +29,7 @@ target_include_directories(korv_sdl INTERFACE ${SDL_INCLUDE_DIR} ${SDL_MIXER_INC
 target_link_libraries(korv_sdl INTERFACE ${SDL_LIBRARY} ${SDL_MIXER_LIBRARY})
 
 # The text renderer rasterises its fonts with FreeType from faces that fontconfig finds.
+find_package(PkgConfig REQUIRED)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 

@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ccache pkg-config
-  libboost-dev libboost-filesystem-dev libboost-system-dev
+  libboost-dev
   libsdl1.2-dev libsdl-mixer1.2-dev timgm6mb-soundfont
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev
   angelscript-dev liblodepng-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

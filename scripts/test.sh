@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
-# (errors fatal) and runs every test; the tests that need OpenGL run under Xvfb.
+# Installs what is missing, checks the formatting and the layers, builds everything with
+# AddressSanitizer and UndefinedBehaviorSanitizer (errors fatal) and runs every test; the tests
+# that need OpenGL run under Xvfb. Every check runs even when an earlier one fails; the command
+# fails at the end if any did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+
+failed=()
+bash scripts/format.sh --check || failed+=("formatting")
+bash scripts/check_layers.sh || failed+=("layers")
 
 jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DKORV_SANITIZE=ON
@@ -20,6 +26,13 @@ if ctest --test-dir build/test -N -L gl | grep -q 'Total Tests: [1-9]'; then
   # The server must not reset when its last client leaves: the tests connect and leave side by side,
   # and a resetting server refuses the test that connects meanwhile.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --test-dir build/test -L gl -j "$jobs" --output-on-failure
+    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --test-dir build/test -L gl -j "$jobs" --output-on-failure ||
+    failed+=("GL tests")
 fi
-ctest --test-dir build/test -LE gl -j "$jobs" --output-on-failure
+ctest --test-dir build/test -LE gl -j "$jobs" --output-on-failure || failed+=("headless tests")
+
+if [ ${#failed[@]} -ne 0 ]; then
+  printf 'Failed: %s\n' "${failed[@]}" >&2
+  exit 1
+fi
+echo "All checks and tests passed."

@@ -12,8 +12,7 @@
 
 namespace korv {
 
-template <typename T>
-struct Vector3 {
+template <typename T> struct Vector3 {
   T x{}, y{}, z{};
 
   Vector3() = default;
@@ -73,7 +72,9 @@ template <typename T> Vector3<T> operator*(Vector3<T> v, T factor) { return v *=
 template <typename T> Vector3<T> operator*(T factor, Vector3<T> v) { return v *= factor; }
 
 // The dot product.
-template <typename T> T operator*(const Vector3<T>& a, const Vector3<T>& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+template <typename T> T operator*(const Vector3<T>& a, const Vector3<T>& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 template <typename T> T dot(const Vector3<T>& a, const Vector3<T>& b) { return a * b; }
 
 template <typename T> Vector3<T> cross(const Vector3<T>& a, const Vector3<T>& b) {
@@ -83,10 +84,14 @@ template <typename T> Vector3<T> cross(const Vector3<T>& a, const Vector3<T>& b)
 template <typename T> T distance(const Vector3<T>& a, const Vector3<T>& b) { return (b - a).length(); }
 
 // The projection of v onto w (w must not be zero).
-template <typename T> Vector3<T> project_onto(const Vector3<T>& v, const Vector3<T>& w) { return w * ((v * w) / (w * w)); }
+template <typename T> Vector3<T> project_onto(const Vector3<T>& v, const Vector3<T>& w) {
+  return w * ((v * w) / (w * w));
+}
 
 // The part of v perpendicular to n (n need not be unit).
-template <typename T> Vector3<T> project_onto_plane(const Vector3<T>& v, const Vector3<T>& n) { return v - project_onto(v, n); }
+template <typename T> Vector3<T> project_onto_plane(const Vector3<T>& v, const Vector3<T>& n) {
+  return v - project_onto(v, n);
+}
 
 // "( x y z )" in the stream's current number format.
 template <typename T> std::ostream& operator<<(std::ostream& os, const Vector3<T>& v) {

@@ -14,15 +14,13 @@ namespace korv {
 class Properties {
 public:
   // Stores a copy of the value under the name, replacing whatever was there, of whatever type.
-  template <typename T>
-  void set(const std::string& name, const T& value) {
+  template <typename T> void set(const std::string& name, const T& value) {
     m_values[name] = std::make_shared<T>(value);
   }
 
   // The stored value, or an empty pointer when the name is absent. The stored type must be
   // exactly T (no conversion).
-  template <typename T>
-  std::shared_ptr<T> get(const std::string& name) const {
+  template <typename T> std::shared_ptr<T> get(const std::string& name) const {
     const auto it = m_values.find(name);
     if (it == m_values.end()) return {};
     const auto* value = std::any_cast<std::shared_ptr<T>>(&it->second);
@@ -31,8 +29,7 @@ public:
   }
 
   // The stored value itself; writing through it changes the value every copy of the map shares.
-  template <typename T>
-  T& get_actual(const std::string& name) const {
+  template <typename T> T& get_actual(const std::string& name) const {
     const std::shared_ptr<T> value = get<T>(name);
     if (!value) throw Exception("Missing property: " + name);
     return *value;

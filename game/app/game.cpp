@@ -19,10 +19,11 @@ namespace korv {
 
 namespace {
 
-// SDL's clock and events, the Screen, and the process exit.
+// SDL's clock, events and delay, the Screen, and the process exit.
 LoopServices sdl_loop_services() {
   return {[] { return static_cast<std::uint32_t>(SDL_GetTicks()); },
           [](SDL_Event& event) { return SDL_PollEvent(&event) != 0; }, [] { Screen::instance().render(); },
+          [](std::uint32_t milliseconds) { SDL_Delay(milliseconds); },
           [](int status) {
             SDL_Quit();
             std::exit(status);

@@ -33,6 +33,10 @@ void GameLoop::handle_event(const SDL_Event& event) {
     if (key < 0 || key >= InputState::KEY_COUNT) break;
     if (event.type == SDL_KEYDOWN) {
       m_input.press_key(key);
+      m_keysPressed.set(key);
+      m_keysToRelease.reset(key);
+    } else if (m_keysPressed.test(key)) {
+      m_keysToRelease.set(key);
     } else {
       m_input.release_key(key);
     }
@@ -53,6 +57,10 @@ void GameLoop::handle_event(const SDL_Event& event) {
     if (button < 1 || button > 3) break;
     if (event.type == SDL_MOUSEBUTTONDOWN) {
       m_input.press_mouse_button(button, event.button.x, event.button.y);
+      m_buttonsPressed.set(button);
+      m_buttonsToRelease.reset(button);
+    } else if (m_buttonsPressed.test(button)) {
+      m_buttonsToRelease.set(button);
     } else {
       m_input.release_mouse_button(button);
     }
@@ -70,15 +78,33 @@ void GameLoop::run() {
     const std::uint32_t now = m_services.ticks();
     // Unsigned differences stay right when the counter wraps.
     const std::uint32_t elapsed = now - last;
-    if (elapsed < FRAME_MILLISECONDS) continue;
+    if (elapsed < FRAME_MILLISECONDS) {
+      // Polling without a pause would keep a core busy; a millisecond's rest keeps the pacing.
+      if (FRAME_MILLISECONDS - elapsed > 1) m_services.delay(1);
+      continue;
+    }
 
     m_services.render();
     last = now;
     const int milliseconds = static_cast<int>(std::min(elapsed, MAX_ELAPSED_MILLISECONDS));
     std::shared_ptr<GameState> next = m_current->update(milliseconds, m_input);
     m_input.set_mouse_motion(0, 0);
+    release_taps();
     if (next) switch_to(std::move(next), last);
   }
+}
+
+void GameLoop::release_taps() {
+  for (int key = 0; key < InputState::KEY_COUNT; ++key) {
+    if (m_keysToRelease.test(key)) m_input.release_key(key);
+  }
+  for (int button = 0; button < InputState::BUTTON_COUNT; ++button) {
+    if (m_buttonsToRelease.test(button)) m_input.release_mouse_button(button);
+  }
+  m_keysPressed.reset();
+  m_keysToRelease.reset();
+  m_buttonsPressed.reset();
+  m_buttonsToRelease.reset();
 }
 
 void GameLoop::switch_to(std::shared_ptr<GameState> next, std::uint32_t& last) {

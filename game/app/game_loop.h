@@ -6,13 +6,14 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace korv {
 
-// What the loop takes from the outside world: the game passes SDL's clock, event queue, the
+// What the loop takes from the outside world: the game passes SDL's clock, event queue, delay, the
 // Screen's render and the process exit; tests pass their own.
 struct LoopServices {
   // Milliseconds on a wrapping unsigned 32-bit counter.
@@ -21,6 +22,8 @@ struct LoopServices {
   std::function<bool(SDL_Event&)> poll_event;
   // Draws the whole screen once.
   std::function<void()> render;
+  // Gives the processor away for about that many milliseconds while the next frame is not due.
+  std::function<void(std::uint32_t)> delay;
   // Ends the process at once with the status (on the window's quit event); does not return in the
   // game.
   std::function<void(int)> end_process;
@@ -28,7 +31,7 @@ struct LoopServices {
 
 // The current game state with the input state the event pump fills: runs a frame every 16 ms or
 // more, updates the state with the elapsed time capped at 50 ms and switches to the state an
-// update returns.
+// update returns. Between frames it polls events, resting a millisecond at a time.
 class GameLoop {
 public:
   // A frame runs once at least this many milliseconds have passed since the last one.
@@ -41,7 +44,9 @@ public:
   // Makes the first state current and enters it.
   void start(std::shared_ptr<GameState> first);
 
-  // Drains the pending events into the input state.
+  // Drains the pending events into the input state. A key or mouse button that goes down and up
+  // again before an update has seen it pressed stays down for the next update and is released
+  // after it, so that a tap (a click within one frame) is not lost.
   void handle_events();
 
   // Runs frames until the current state asks to quit; returns then.
@@ -52,6 +57,8 @@ public:
 
 private:
   void handle_event(const SDL_Event& event);
+  // Applies the releases held back for the update that has just run.
+  void release_taps();
   // Leaves the current state, releases it, enters the next one and restarts the frame timer.
   void switch_to(std::shared_ptr<GameState> next, std::uint32_t& last);
 
@@ -60,6 +67,12 @@ private:
   // The first motion event after a start or a switch only places the pointer: its relative motion
   // spans the time the previous state was busy (or the window's appearance) and would jerk the view.
   bool m_motionValid = false;
+  // Keys and buttons pressed since the last update, and those of them already released again,
+  // whose release waits until an update has seen them down.
+  std::bitset<InputState::KEY_COUNT> m_keysPressed;
+  std::bitset<InputState::KEY_COUNT> m_keysToRelease;
+  std::bitset<InputState::BUTTON_COUNT> m_buttonsPressed;
+  std::bitset<InputState::BUTTON_COUNT> m_buttonsToRelease;
   LoopServices m_services;
 };
 

@@ -1,20 +1,14 @@
 #include "game/states/game_state_load.h"
 
 #include "engine/util/exception.h"
-#include "engine/util/resource_directories.h"
 #include "game/gui/explicit_layout.h"
 #include "game/gui/gui_container.h"
 #include "game/gui/picture.h"
 #include "game/gui/screen.h"
 #include "game/states/game_state_level.h"
+#include "game/states/image_path.h"
 
 namespace korv {
-
-namespace {
-
-std::string image_path(const std::string& name) { return (determine_images_directory() / name).string(); }
-
-} // namespace
 
 std::string level_name_of(const std::string& levelFile) {
   const std::size_t separator = levelFile.find_last_of("/\\");

@@ -8,15 +8,10 @@
 #include "game/gui/screen.h"
 #include "game/sound/sound_system.h"
 #include "game/states/game_state_load.h"
+#include "game/states/image_path.h"
 #include "game/states/menu_layout.h"
 
 namespace korv {
-
-namespace {
-
-std::string image_path(const std::string& name) { return (determine_images_directory() / name).string(); }
-
-} // namespace
 
 GameState_Menu::GameState_Menu(const std::string& menuName, const std::string& levelFile, SoundSystem& sound)
     : m_menuName(menuName), m_sound(sound), m_levelFile(levelFile) {}

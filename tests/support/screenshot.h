@@ -18,7 +18,7 @@ struct Colour {
 };
 
 inline std::string describe(const Colour& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+  return std::string("(") + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
 // A screenshot, decoded from ImageMagick's binary PPM.

@@ -1,6 +1,7 @@
 #include "engine/bounds/bounds_manager.h"
 
 #include "engine/util/exception.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,7 @@ TEST(BoundsManagerTest, Failures) {
       {[&] { manager.lookup_bounds_index("Tall"); }, "No such bounds: Tall"},
   };
   for (const Case& c : cases) {
-    try {
-      c.call();
-      ADD_FAILURE() << "expected: " << c.message;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.cause(), c.message);
-    }
+    EXPECT_EQ(test::message_of(c.call), c.message);
   }
 }
 

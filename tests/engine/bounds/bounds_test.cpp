@@ -1,4 +1,5 @@
 #include "engine/bounds/bounds.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -95,12 +96,8 @@ TEST(BoundsTest, HalfRayIntersections) {
 
 TEST(BoundsTest, FlatBoxRefusesHalfRayButAnswersTheRest) {
   const AABBBounds flat(1, 1, 0);
-  try {
-    flat.determine_halfray_intersection(Vector3d(0, 0, 5), Vector3d(0, 0, -1));
-    FAIL() << "expected an exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.cause(), "The minimum bound is not strictly less than the maximum bound");
-  }
+  EXPECT_EQ(test::message_of([&] { flat.determine_halfray_intersection(Vector3d(0, 0, 5), Vector3d(0, 0, -1)); }),
+            "The minimum bound is not strictly less than the maximum bound");
   EXPECT_DOUBLE_EQ(flat.height(), 0);
   EXPECT_DOUBLE_EQ(flat.brush_expansion_distance(Vector3d(1, 0, 0)), 1);
 }

@@ -1,4 +1,5 @@
 #include "engine/math/geom_tests.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ TEST(GeomTest, ClassifySegment) {
   };
   for (const Case& c : cases) {
     PlaneClassification cp, cq;
-    EXPECT_EQ(classify_linesegment_against_plane(Vector3d(0, 0, c.zp), Vector3d(1, 1, c.zq), GROUND, cp, cq), c.segment);
+    EXPECT_EQ(classify_linesegment_against_plane(Vector3d(0, 0, c.zp), Vector3d(1, 1, c.zq), GROUND, cp, cq),
+              c.segment);
     EXPECT_EQ(cp, c.p);
     EXPECT_EQ(cq, c.q);
   }
@@ -35,21 +37,19 @@ TEST(GeomTest, SegmentPlaneIntersectionAtTheEnds) {
     bool strict, within;
   };
   const std::vector<Case> cases = {
-      {0, -1, false, true}, {0, -1, true, false}, {1, 0, false, true}, {1, 0, true, false},
-      {1, -1, true, true},  {2, 1, false, false},
+      {0, -1, false, true}, {0, -1, true, false}, {1, 0, false, true},
+      {1, 0, true, false},  {1, -1, true, true},  {2, 1, false, false},
   };
   for (const Case& c : cases) {
-    const auto hit = determine_linesegment_plane_intersection(Vector3d(0, 0, c.zp), Vector3d(0, 0, c.zq), GROUND, c.strict);
+    const auto hit =
+        determine_linesegment_plane_intersection(Vector3d(0, 0, c.zp), Vector3d(0, 0, c.zq), GROUND, c.strict);
     EXPECT_EQ(hit.within, c.within) << c.zp << " " << c.zq << " " << c.strict;
   }
   const auto mid = determine_linesegment_plane_intersection(Vector3d(2, 0, 1), Vector3d(4, 0, -1), GROUND, true);
   EXPECT_DOUBLE_EQ(mid.point.x, 3);
-  try {
-    determine_linesegment_plane_intersection(Vector3d(0, 0, 1), Vector3d(5, 0, 1), GROUND, false);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.cause(), "n . v == 0");
-  }
+  EXPECT_EQ(test::message_of(
+                [] { determine_linesegment_plane_intersection(Vector3d(0, 0, 1), Vector3d(5, 0, 1), GROUND, false); }),
+            "n . v == 0");
   const auto line = determine_line_plane_intersection(Vector3d(0, 0, 4), Vector3d(0, 0, -2), GROUND);
   EXPECT_DOUBLE_EQ(line.t, 2);
 }
@@ -63,9 +63,9 @@ TEST(GeomTest, LineBoxIntersection) {
   };
   const std::vector<Case> cases = {
       {{-1, 1, 1}, {1, 0, 0}, true, 1, 3},
-      {{-1, 0, 1}, {1, 0, 0}, false, 0, 0},      // on the y = min face: not strictly inside
-      {{1, 1, -2}, {0, 0, 2}, true, 1, 2},       // parallel in x and y, inside both
-      {{-1, 1, 1}, {0.001, 0, 0}, false, 0, 0},  // |d.x| = 0.001 counts as parallel, start outside x
+      {{-1, 0, 1}, {1, 0, 0}, false, 0, 0},     // on the y = min face: not strictly inside
+      {{1, 1, -2}, {0, 0, 2}, true, 1, 2},      // parallel in x and y, inside both
+      {{-1, 1, 1}, {0.001, 0, 0}, false, 0, 0}, // |d.x| = 0.001 counts as parallel, start outside x
       {{1, 1, 1}, {0.001, 0, 0}, true, -2147483648.0, 2147483647.0},
       {{-1, 3, 1}, {1, 0, 0}, false, 0, 0},
       {{-1, -1, 1}, {1, 1, 0}, true, 1, 3},
@@ -107,12 +107,12 @@ TEST(GeomTest, EdgeCrossing) {
   };
   const std::vector<Case> cases = {
       {{1, -1, 0}, {1, 1, 0}, e0, e1, true, 1},
-      {{3, -1, 0}, {3, 1, 0}, e0, e1, false, 0},      // beyond e1
-      {{-1, -1, 0}, {-1, 1, 0}, e0, e1, false, 0},    // before e0
-      {{0, -1, 0}, {0, 1, 0}, e0, e1, true, 0},       // exactly at e0
-      {{2, -1, 0}, {2, 1, 0}, e0, e1, true, 2},       // exactly at e1
-      {{1, -1, 0}, {1, -0.5, 0}, e0, e1, false, 0},   // stops short of the wall
-      {{0, -1, 0}, {2, -1.0005, 0}, e0, e1, false, 0}, // runs parallel to the wall
+      {{3, -1, 0}, {3, 1, 0}, e0, e1, false, 0},               // beyond e1
+      {{-1, -1, 0}, {-1, 1, 0}, e0, e1, false, 0},             // before e0
+      {{0, -1, 0}, {0, 1, 0}, e0, e1, true, 0},                // exactly at e0
+      {{2, -1, 0}, {2, 1, 0}, e0, e1, true, 2},                // exactly at e1
+      {{1, -1, 0}, {1, -0.5, 0}, e0, e1, false, 0},            // stops short of the wall
+      {{0, -1, 0}, {2, -1.0005, 0}, e0, e1, false, 0},         // runs parallel to the wall
       {{1, -1, 0}, {1, 1, 0}, {1, 0, 0}, {1, 0, 3}, false, 0}, // vertical edge
   };
   for (const Case& c : cases) {
@@ -129,12 +129,8 @@ TEST(GeomTest, RotateAboutAxis) {
   EXPECT_NEAR(r.x, 0, 1e-9);
   EXPECT_NEAR(r.y, 1, 1e-9);
   EXPECT_NEAR(r.z, 0, 1e-9);
-  try {
-    rotate_about_axis(Vector3d(1, 0, 0), Vector3d(0, 0, 1.01), 90);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.cause(), "The axis of rotation must be normalized");
-  }
+  EXPECT_EQ(test::message_of([] { rotate_about_axis(Vector3d(1, 0, 0), Vector3d(0, 0, 1.01), 90); }),
+            "The axis of rotation must be normalized");
   EXPECT_NO_THROW(rotate_about_axis(Vector3d(1, 0, 0), Vector3d(0, 0, 1.0004), 90));
 }
 

@@ -1,4 +1,5 @@
 #include "engine/math/nuv_axes.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,8 @@ TEST(NUVAxesTest, FrameFromLook) {
   expect_near(frame.u(), Vector3d(0, 1, 0)); // to the left of the look
   expect_near(frame.v(), Vector3d(0, 0, 1));
   for (const Vector3d& look : {Vector3d(0, 0, 0), Vector3d(0, 0, 1), Vector3d(0, 0, -3)}) {
-    try {
-      VerticallyConstrainedNUVAxes bad(look);
-      FAIL();
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.cause(), "Unable to normalize vector: too close to zero");
-    }
+    EXPECT_EQ(test::message_of([&] { VerticallyConstrainedNUVAxes bad(look); }),
+              "Unable to normalize vector: too close to zero");
   }
 }
 

@@ -23,12 +23,8 @@ TEST(PlaneTest, ConstructorsNormalise) {
 
 TEST(PlaneTest, ZeroNormalIsAnInvalidParameter) {
   for (const Vector3d& n : {Vector3d(0, 0, 0), Vector3d(1e-10, 0, 0)}) {
-    try {
-      Plane p(n, 1.0);
-      FAIL();
-    } catch (const InvalidParameterException& e) {
-      EXPECT_EQ(e.cause(), "Invalid Parameter: The plane's normal must be non-zero");
-    }
+    EXPECT_EQ(message_of<InvalidParameterException>([&] { Plane p(n, 1.0); }),
+              "Invalid Parameter: The plane's normal must be non-zero");
   }
   EXPECT_NO_THROW(Plane(Vector3d(1.1e-10, 0, 0), 1.0));
 }
@@ -39,9 +35,10 @@ TEST(PlaneTest, ClassifyPoint) {
     double z;
     PlaneClassification side;
   };
-  const std::vector<Case> cases = {{0.5, CP_FRONT}, {-0.5, CP_BACK}, {0.0009, CP_COPLANAR}, {-0.0009, CP_COPLANAR},
-                                   {0.001, CP_FRONT}, {-0.001, CP_BACK}};
-  for (const Case& c : cases) EXPECT_EQ(p.classify_point(Vector3d(3, 4, c.z)), c.side) << c.z;
+  const std::vector<Case> cases = {{0.5, CP_FRONT},        {-0.5, CP_BACK},   {0.0009, CP_COPLANAR},
+                                   {-0.0009, CP_COPLANAR}, {0.001, CP_FRONT}, {-0.001, CP_BACK}};
+  for (const Case& c : cases)
+    EXPECT_EQ(p.classify_point(Vector3d(3, 4, c.z)), c.side) << c.z;
 }
 
 TEST(AABBTest, Invariant) {

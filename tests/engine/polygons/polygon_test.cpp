@@ -33,11 +33,10 @@ TEST(PolygonTest, ConstructionFailures) {
               ColPoly({{0, 0, 0}, {1, 0, 0}}, {});
             }),
             "Invalid Parameter: A polygon must have at least 3 vertices");
-  try {
-    ColPoly({{0, 0, 0}}, {});
-    FAIL();
-  } catch (const InvalidParameterException&) {
-  }
+  EXPECT_EQ(message_of<InvalidParameterException>([] {
+              ColPoly({{0, 0, 0}}, {});
+            }),
+            "Invalid Parameter: A polygon must have at least 3 vertices");
   // Only the first three vertices are looked at, even when a later one would give a plane.
   EXPECT_EQ(message_of([] {
               ColPoly({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}}, {});

@@ -1,6 +1,7 @@
 #include "engine/properties/typed_property.h"
 
 #include "engine/properties/canonical_readers.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -116,12 +117,7 @@ TEST(TypedPropertyTest, Failures) {
     Properties properties;
     properties.set<std::string>("v", "before");
     testing::internal::CaptureStdout();
-    try {
-      set_typed_property(properties, "v", c.type, c.text);
-      ADD_FAILURE() << "expected: " << c.message;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.cause(), c.message);
-    }
+    EXPECT_EQ(test::message_of([&] { set_typed_property(properties, "v", c.type, c.text); }), c.message);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.type << " from " << c.text;
     EXPECT_EQ(properties.get_actual<std::string>("v"), "before") << c.type << " from " << c.text;
   }

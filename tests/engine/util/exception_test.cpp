@@ -1,4 +1,5 @@
 #include "engine/util/exception.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,19 @@ TEST(ExceptionTest, MessagesOfEachType) {
       {FileNotFoundException("a.png", ""), "File Not Found: a.png. "},
       {FileNotFoundException("b.bmp", "Try again"), "File Not Found: b.bmp. Try again"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.thrown.cause(), c.expected);
+  for (const Case& c : cases)
+    EXPECT_EQ(c.thrown.cause(), c.expected);
 }
 
-TEST(ExceptionTest, CaughtAsBaseAndCopiedKeepsMessage) {
-  try {
-    throw FileNotFoundException("x.png", "");
-  } catch (const Exception& e) {
-    const Exception copy = e;
-    EXPECT_EQ(copy.cause(), "File Not Found: x.png. ");
-    EXPECT_EQ(e.cause(), "File Not Found: x.png. ");
-  }
-  try {
-    throw InvalidParameterException("bad");
-  } catch (const FileNotFoundException&) {
-    FAIL() << "caught as the wrong subclass";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.cause(), "Invalid Parameter: bad");
-  }
+// Callers tell a missing file from other failures by its type (a level without its own loading
+// picture), so each subclass is caught as itself or as the base, never as its sibling.
+TEST(ExceptionTest, SubclassesAreCaughtAsThemselvesOrAsTheBase) {
+  EXPECT_EQ(test::message_of<FileNotFoundException>([] { throw FileNotFoundException("x.png", ""); }),
+            "File Not Found: x.png. ");
+  EXPECT_EQ(test::message_of<Exception>([] { throw FileNotFoundException("x.png", ""); }), "File Not Found: x.png. ");
+  EXPECT_EQ(test::message_of<Exception>([] { throw InvalidParameterException("bad"); }), "Invalid Parameter: bad");
+  EXPECT_THROW(test::message_of<FileNotFoundException>([] { throw InvalidParameterException("bad"); }),
+               InvalidParameterException);
 }
 
 } // namespace

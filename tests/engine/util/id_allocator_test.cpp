@@ -1,6 +1,7 @@
 #include "engine/util/id_allocator.h"
 
 #include "engine/util/exception.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@ TEST(IDAllocatorTest, Sequences) {
   };
   const std::vector<Case> cases = {
       {"fresh ids count up", {{'a', 0}, {'a', 1}, {'a', 2}}, 2},
-      {"smallest free id is reused", {{'a', 0}, {'a', 1}, {'a', 2}, {'a', 3}, {'d', 1}, {'d', 3}, {'a', 1}, {'a', 3}}, 3},
+      {"smallest free id is reused",
+       {{'a', 0}, {'a', 1}, {'a', 2}, {'a', 3}, {'d', 1}, {'d', 3}, {'a', 1}, {'a', 3}},
+       3},
       {"giving back all empties both sets", {{'a', 0}, {'a', 1}, {'a', 2}, {'d', 2}, {'d', 0}, {'d', 1}, {'a', 0}}, 0},
       {"free ids above the new top are dropped",
        {{'a', 0}, {'a', 1}, {'a', 2}, {'a', 3}, {'d', 1}, {'d', 2}, {'d', 3}, {'a', 1}, {'a', 2}},
@@ -50,12 +53,8 @@ TEST(IDAllocatorTest, DeallocatingAnIdNotHandedOutThrowsAndChangesNothing) {
   ids.allocate();
   ids.deallocate(0);
   for (int bad : {0, 2, -1, 99}) {
-    try {
-      ids.deallocate(bad);
-      ADD_FAILURE() << bad;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.cause(), "ID " + std::to_string(bad) + " is not currently allocated");
-    }
+    EXPECT_EQ(test::message_of([&] { ids.deallocate(bad); }),
+              "ID " + std::to_string(bad) + " is not currently allocated");
   }
   EXPECT_EQ(ids.largest_used_id(), 1);
   EXPECT_EQ(ids.allocate(), 0);

@@ -1,4 +1,5 @@
 #include "engine/util/number_conversion.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,7 @@ TEST(NumberConversionTest, FloatingPoint) {
 
 TEST(NumberConversionTest, ToNumberThrowsCallersMessage) {
   EXPECT_EQ(to_number<int>("12", "unused"), 12);
-  try {
-    to_number<double>("twelve", "Bad number on line 4");
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.cause(), "Bad number on line 4");
-  }
+  EXPECT_EQ(test::message_of([] { to_number<double>("twelve", "Bad number on line 4"); }), "Bad number on line 4");
 }
 
 } // namespace

@@ -45,7 +45,6 @@ TEST(PropertiesTest, CopiesShareValuesUntilSetAnew) {
 
 TEST(PropertiesTest, ConfigurationOptionsIsOneInstance) {
   configuration_options().set<std::string>("profile", "Default");
-  EXPECT_EQ(&configuration_options(), &configuration_options());
   EXPECT_EQ(configuration_options().get_actual<std::string>("profile"), "Default");
 }
 

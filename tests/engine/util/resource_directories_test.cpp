@@ -1,6 +1,7 @@
 #include "engine/util/resource_directories.h"
 
 #include "engine/util/exception.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ TEST(ResourceDirectoriesTest, BaseDirectoryOfExecutablePath) {
       {"/a b/ünïcödé/game", "/a b/ünïcödé"},
       {"/x/" + std::string(600, 'd') + "/game", "/x/" + std::string(600, 'd')},
   };
-  for (const Case& c : cases) EXPECT_EQ(base_directory_of(c.executable).string(), c.base) << c.executable;
+  for (const Case& c : cases)
+    EXPECT_EQ(base_directory_of(c.executable).string(), c.base) << c.executable;
 }
 
 TEST(ResourceDirectoriesTest, SubdirectoriesEndWithSeparatorAndJoinCleanly) {
@@ -74,12 +76,7 @@ TEST(ResourceDirectoriesTest, JoinResourceName) {
     if (c.message.empty()) {
       EXPECT_EQ(join_resource_name(dir, c.name).string(), c.joined) << c.name;
     } else {
-      try {
-        join_resource_name(dir, c.name);
-        ADD_FAILURE() << "accepted " << c.name;
-      } catch (const Exception& e) {
-        EXPECT_EQ(e.cause(), c.message);
-      }
+      EXPECT_EQ(test::message_of([&] { join_resource_name(dir, c.name); }), c.message) << c.name;
     }
   }
 }

@@ -1,10 +1,13 @@
 #include "engine/util/exception.h"
 #include "game/app/game_loop.h"
+#include "game/gui/button.h"
+#include "game/gui/extents.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +20,10 @@ namespace {
 struct ProcessEnded {
   int status;
 };
+
+// Marks where one pump of the event pump ends in the scripted queue: the poll finds no event
+// there, and the events after it come with the next pump.
+constexpr Uint8 END_OF_PUMP = SDL_USEREVENT;
 
 // The outside world of the loop: a scripted clock, a queue of pending events and a log of what
 // the loop and the states did.
@@ -37,9 +44,10 @@ struct FakeWorld {
               if (events.empty()) return false;
               event = events.front();
               events.pop_front();
-              return true;
+              return event.type != END_OF_PUMP;
             },
             [this] { log.push_back("render"); },
+            [this](std::uint32_t milliseconds) { log.push_back("delay " + std::to_string(milliseconds)); },
             [this](int status) {
               ended_with = status;
               throw ProcessEnded{status};
@@ -76,6 +84,12 @@ SDL_Event mouse_button(Uint8 type, int button, int x, int y) {
 SDL_Event quit_event() {
   SDL_Event event{};
   event.type = SDL_QUIT;
+  return event;
+}
+
+SDL_Event end_of_pump() {
+  SDL_Event event{};
+  event.type = END_OF_PUMP;
   return event;
 }
 
@@ -125,6 +139,10 @@ TEST(GameLoopTest, PacesFramesAndCapsTheElapsedTime) {
       {"51 ms passes as 50", {0, 51}, {"enter A", "render", "update A 50 motion 0,0"}},
       {"a stalled window passes as 50", {0, 2000}, {"enter A", "render", "update A 50 motion 0,0"}},
       {"the counter wraps", {0xFFFFFFF0u, 0xFFFFFFFFu, 0x00000004u}, {"enter A", "render", "update A 20 motion 0,0"}},
+      // Waiting rests a millisecond between polls while the frame is more than that away.
+      {"rests while waiting",
+       {0, 5, 14, 15, 16},
+       {"enter A", "delay 1", "delay 1", "render", "update A 16 motion 0,0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,11 +254,12 @@ TEST(GameLoopTest, EventPumpFillsTheInputState) {
          EXPECT_EQ(input.mouse_motion_x(), 4);
          EXPECT_EQ(input.mouse_motion_y(), -3);
        }},
-      {"keys go down and up",
-       {key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_a)},
+      {"keys go down",
+       {key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYDOWN, SDLK_ESCAPE)},
        [](const InputState& input) {
-         EXPECT_FALSE(input.key_down(SDLK_a));
+         EXPECT_TRUE(input.key_down(SDLK_a));
          EXPECT_TRUE(input.key_down(SDLK_ESCAPE));
+         EXPECT_FALSE(input.key_down(SDLK_b));
        }},
       {"a key symbol outside the key table is ignored",
        {key(SDL_KEYDOWN, SDLK_LAST), key(SDL_KEYDOWN, 400), key(SDL_KEYUP, 400)},
@@ -249,14 +268,16 @@ TEST(GameLoopTest, EventPumpFillsTheInputState) {
            EXPECT_FALSE(input.key_down(k)) << k;
          }
        }},
-      {"buttons 1 to 3 are pressed at their position and released",
-       {mouse_button(SDL_MOUSEBUTTONDOWN, 1, 5, 6), mouse_button(SDL_MOUSEBUTTONDOWN, 3, 7, 8),
-        mouse_button(SDL_MOUSEBUTTONUP, 3, 9, 9)},
+      {"buttons 1 to 3 are pressed at their position",
+       {mouse_button(SDL_MOUSEBUTTONDOWN, 1, 5, 6), mouse_button(SDL_MOUSEBUTTONDOWN, 3, 7, 8)},
        [](const InputState& input) {
          EXPECT_TRUE(input.mouse_button_down(1));
          EXPECT_EQ(input.mouse_press_x(1), 5);
          EXPECT_EQ(input.mouse_press_y(1), 6);
-         EXPECT_FALSE(input.mouse_button_down(3));
+         EXPECT_FALSE(input.mouse_button_down(2));
+         EXPECT_TRUE(input.mouse_button_down(3));
+         EXPECT_EQ(input.mouse_press_x(3), 7);
+         EXPECT_EQ(input.mouse_press_y(3), 8);
        }},
       {"the wheel changes nothing",
        {mouse_button(SDL_MOUSEBUTTONDOWN, 4, 5, 6), mouse_button(SDL_MOUSEBUTTONDOWN, 5, 5, 6),
@@ -276,6 +297,116 @@ TEST(GameLoopTest, EventPumpFillsTheInputState) {
     loop.handle_events();
     EXPECT_TRUE(world.events.empty());
     c.check(loop.input());
+  }
+}
+
+// A state with one button over the whole window: each update lets the button see the input, then
+// records what the update saw of the left button and the key A and how often the button has
+// clicked, and queues the events of the next frame; it quits after the last frame.
+class TapProbe : public GameState {
+public:
+  TapProbe(FakeWorld& world, std::vector<std::vector<SDL_Event>> frames)
+      : m_world(world), m_frames(std::move(frames)),
+        m_button(
+            std::make_shared<Button>(std::shared_ptr<Texture>(), std::shared_ptr<Texture>(), [this] { ++m_clicks; })) {
+    m_button->fit(Extents{0, 0, 800, 600}, nullptr);
+  }
+
+  void enter() override {}
+  void leave() override {}
+  std::shared_ptr<GameState> update(int, InputState& input) override {
+    m_button->handle_input(input);
+    m_seen.push_back(std::string(input.mouse_button_down(1) ? "left down" : "left up") +
+                     (input.key_down(SDLK_a) ? ", a down" : ", a up") + ", clicks " + std::to_string(m_clicks));
+    if (m_next < m_frames.size()) {
+      m_world.events.insert(m_world.events.end(), m_frames[m_next].begin(), m_frames[m_next].end());
+      ++m_next;
+    } else {
+      request_quit();
+    }
+    return nullptr;
+  }
+
+  const std::vector<std::string>& seen() const { return m_seen; }
+
+private:
+  FakeWorld& m_world;
+  std::vector<std::vector<SDL_Event>> m_frames;
+  std::size_t m_next = 0;
+  std::shared_ptr<Button> m_button;
+  int m_clicks = 0;
+  std::vector<std::string> m_seen;
+};
+
+TEST(GameLoopTest, APressReleasedBeforeAnUpdateSawItStaysDownForOneUpdate) {
+  const SDL_Event press = mouse_button(SDL_MOUSEBUTTONDOWN, 1, 100, 100);
+  const SDL_Event release = mouse_button(SDL_MOUSEBUTTONUP, 1, 100, 100);
+  const SDL_Event keyDown = key(SDL_KEYDOWN, SDLK_a);
+  const SDL_Event keyUp = key(SDL_KEYUP, SDLK_a);
+  const std::string up = "left up, a up, clicks 0";
+  const std::string down = "left down, a up, clicks 0";
+  const std::string clicked = "left up, a up, clicks 1";
+  struct Case {
+    std::string name;
+    // The events that arrive before each frame; the first frame's place the pointer on the button.
+    std::vector<std::vector<SDL_Event>> frames;
+    std::deque<std::uint32_t> ticks;
+    std::vector<std::string> seen;
+  };
+  const std::vector<Case> cases = {
+      {"press and release in one pump: the button fires once",
+       {{motion(100, 100, 0, 0)}, {press, release}, {}, {}},
+       {0, 16, 32, 48, 64},
+       {up, down, clicked, clicked}},
+      {"press in one frame, release in the next: unchanged",
+       {{motion(100, 100, 0, 0)}, {press}, {release}, {}},
+       {0, 16, 32, 48, 64},
+       {up, down, clicked, clicked}},
+      {"press and release in two pumps of one frame: the button fires once",
+       {{motion(100, 100, 0, 0)}, {press, end_of_pump(), release}, {}, {}},
+       {0, 16, 20, 32, 48, 64},
+       {up, down, clicked, clicked}},
+      {"pressed again in the same pump: stays down",
+       {{motion(100, 100, 0, 0)}, {press, release, press}, {}, {}},
+       {0, 16, 32, 48, 64},
+       {up, down, down, down}},
+      {"taps in two frames in a row: down in both updates",
+       {{motion(100, 100, 0, 0)}, {press, release}, {press, release}, {}},
+       {0, 16, 32, 48, 64},
+       {up, down, down, clicked}},
+      {"two taps with frames between: two clicks",
+       {{motion(100, 100, 0, 0)}, {press, release}, {}, {}, {press, release}, {}},
+       {0, 16, 32, 48, 64, 80, 96},
+       {up, down, clicked, clicked, "left down, a up, clicks 1", "left up, a up, clicks 2"}},
+      {"a key pressed and released in one pump",
+       {{keyDown, keyUp}, {}},
+       {0, 16, 32},
+       {"left up, a down, clicks 0", up}},
+      {"a key held over a frame is released at once",
+       {{keyDown}, {keyUp}, {}},
+       {0, 16, 32, 48},
+       {"left up, a down, clicks 0", up, up}},
+      {"a wheel tap changes nothing",
+       {{motion(100, 100, 0, 0)},
+        {mouse_button(SDL_MOUSEBUTTONDOWN, 4, 100, 100), mouse_button(SDL_MOUSEBUTTONUP, 4, 100, 100)},
+        {}},
+       {0, 16, 32, 48},
+       {up, up, up}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWorld world;
+    world.ticks = c.ticks;
+    world.events.assign(c.frames.front().begin(), c.frames.front().end());
+    auto probe = std::make_shared<TapProbe>(
+        world, std::vector<std::vector<SDL_Event>>(std::next(c.frames.begin()), c.frames.end()));
+    GameLoop loop(world.services());
+    loop.start(probe);
+    loop.run();
+    EXPECT_EQ(probe->seen(), c.seen);
+    EXPECT_TRUE(world.ticks.empty());
+    // Every held-back release has been applied by the end.
+    EXPECT_FALSE(loop.input().key_down(SDLK_a));
   }
 }
 

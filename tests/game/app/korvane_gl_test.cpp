@@ -67,11 +67,11 @@ public:
     return test::run_command("DISPLAY=" + m_x.display() + " timeout 30 " + command);
   }
 
-  // The id of the game's window, once it is there.
+  // The id of the game's window, once it is there; empty when it has not appeared in time or the
+  // game has ended.
   std::string window() {
     if (m_window.empty()) {
-      std::istringstream ids(x("xdotool search --sync --onlyvisible --name '^Korvane$'"));
-      ids >> m_window;
+      m_window = find_window();
       // The pointer starts in the middle of the server's screen, over the Exit button: move it to
       // a bare part of the window.
       if (!m_window.empty()) x("xdotool mousemove --window " + m_window + " 400 500");
@@ -99,6 +99,23 @@ public:
   std::string err() const { return test::read_file(m_copy.file("stderr.txt")); }
 
 private:
+  // Searches until the window shows. A search fails while no window matches, and also when a
+  // window it looks at goes away meanwhile (an X "BadWindow" error), as the window system's own
+  // short-lived windows do while the game starts: either way it is tried again.
+  std::string find_window() {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline && m_game->running()) {
+      try {
+        std::istringstream ids(x("xdotool search --onlyvisible --name '^Korvane$' 2>/dev/null"));
+        std::string id;
+        if (ids >> id) return id;
+      } catch (const std::runtime_error&) {
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return "";
+  }
+
   std::map<std::string, std::string> with_display(std::map<std::string, std::string> env) const {
     env.emplace("DISPLAY", m_x.display());
     env.emplace("SDL_AUDIODRIVER", "dummy");
@@ -127,10 +144,12 @@ void hover(RunningGame& game, int x, int y) {
   game.x("xdotool mousemove --window " + game.window() + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
-// Presses and releases the left button where the pointer is. The press is held for a few frames:
-// a button reacts to the state of the mouse at each update, and a press and release within one
-// frame is no press at all for it.
-void click(RunningGame& game) {
+// Presses and releases the left button where the pointer is, at once: the release comes within the
+// frame of the press, as a touchpad's tap or a synthetic click does.
+void click(RunningGame& game) { game.x("xdotool click 1"); }
+
+// Presses the left button where the pointer is and releases it a few frames later.
+void hold_and_release(RunningGame& game) {
   game.x("xdotool mousedown 1");
   std::this_thread::sleep_for(300ms);
   game.x("xdotool mouseup 1");
@@ -206,7 +225,7 @@ TEST(KorvaneTest, NewGameLeadsToTheLoadingState) {
   ASSERT_TRUE(game.wait_for_screen(menu_shown));
   hover(game, BUTTON_X, NEW_GAME_Y);
   ASSERT_TRUE(game.wait_for_screen([](const Screenshot& s) { return s.shows(BUTTON_X, NEW_GAME_Y, AMBER); }));
-  click(game);
+  hold_and_release(game);
   EXPECT_EQ(game.process().wait_for_exit(30s), 1);
   EXPECT_EQ(game.out(), "");
   const std::string level = fs::canonical(copy.resource("")).string() + "/levels/courtyard/courtyard.bsp";
@@ -216,24 +235,27 @@ TEST(KorvaneTest, NewGameLeadsToTheLoadingState) {
 TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
   const std::string configFailure = "Error: Could not load configuration options - check the config.as script for "
                                     "problems\n";
+  // The expected output of a copy: most are fixed texts, some name a file of the copy.
+  using Expected = std::function<std::string(const GameCopy&)>;
+  const auto text = [](const std::string& t) -> Expected { return [t](const GameCopy&) { return t; }; };
   struct Case {
     std::string name;
     std::function<void(const GameCopy&)> damage;
     std::map<std::string, std::string> env;
     // The whole standard output, or its last line when the engine's messages come first.
-    std::string lastLine;
+    Expected lastLine;
     bool exact;
   };
   const std::vector<Case> cases = {
       {"missing config.as",
        [](const GameCopy& c) { fs::remove(c.resource("scripts/config.as")); },
        {},
-       configFailure,
+       text(configFailure),
        false},
       {"config.as that does not compile",
        [](const GameCopy& c) { test::write_file(c.resource("scripts/config.as"), "int width = ;\n"); },
        {},
-       configFailure,
+       text(configFailure),
        false},
       {"a missing global",
        [](const GameCopy& c) {
@@ -241,7 +263,7 @@ TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
                           "int width = 800;\nint height = 600;\nbool fullScreen = false;\nstring levelName = \"x\";\n");
        },
        {},
-       "Error: Could not find global variable with declaration string profile\n",
+       text("Error: Could not find global variable with declaration string profile\n"),
        true},
       {"a global of another type",
        [](const GameCopy& c) {
@@ -250,7 +272,7 @@ TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
                           "string profile = \"p\";\n");
        },
        {},
-       "Error: Could not find global variable with declaration bool fullScreen\n",
+       text("Error: Could not find global variable with declaration bool fullScreen\n"),
        true},
       {"a level name that leaves the levels directory",
        [](const GameCopy& c) {
@@ -259,23 +281,22 @@ TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
                           "string profile = \"p\";\n");
        },
        {},
-       "Error: Resource name must not leave its directory: ../...bsp\n",
+       text("Error: Resource name must not leave its directory: ../...bsp\n"),
        true},
       {"a missing menu picture",
        [](const GameCopy& c) { fs::remove(c.resource("images/menu-crest.png")); },
        {},
-       "",
+       [](const GameCopy& c) {
+         return "Error: File Not Found: " + fs::canonical(c.resource("images")).string() + "/menu-crest.png. \n";
+       },
        true},
-      {"a failing video driver", [](const GameCopy&) {}, {{"SDL_VIDEODRIVER", "no-such-driver"}}, "", true},
+      {"a failing video driver", [](const GameCopy&) {}, {{"SDL_VIDEODRIVER", "no-such-driver"}}, text(""), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameCopy copy;
     c.damage(copy);
-    std::string expected = c.lastLine;
-    if (c.name == "a missing menu picture") {
-      expected = "Error: File Not Found: " + fs::canonical(copy.resource("images")).string() + "/menu-crest.png. \n";
-    }
+    const std::string expected = c.lastLine(copy);
     RunningGame game(copy, c.env);
     ASSERT_EQ(game.process().wait_for_exit(60s), 1);
     const std::string out = game.out();

@@ -95,10 +95,9 @@ TEST(GUIContainerTest, NestedContainersAddUpTheirCorners) {
 
 TEST(ScreenTest, IsOneObjectWithItsOwnExtents) {
   Screen& screen = Screen::instance();
-  EXPECT_EQ(&screen, &Screen::instance());
   screen.set_extents(Extents{0, 0, 800, 600});
-  ASSERT_NE(screen.own_extents(), nullptr);
-  EXPECT_EQ(*screen.own_extents(), (Extents{0, 0, 800, 600}));
+  ASSERT_NE(Screen::instance().own_extents(), nullptr);
+  EXPECT_EQ(*Screen::instance().own_extents(), (Extents{0, 0, 800, 600}));
 
   std::vector<std::string> log;
   auto child = std::make_shared<Probe>(log, "child");

@@ -7,6 +7,7 @@
 #include "game/gui/screen.h"
 #include "tests/game/gl_test_window.h"
 #include "tests/game/images/image_test_support.h"
+#include "tests/support/message_of.h"
 #include "tests/support/test_paths.h"
 
 #include <GL/glew.h>
@@ -131,12 +132,8 @@ TEST_F(ScreenDrawingTest, ViewportsOfAComponent) {
 }
 
 TEST_F(ScreenDrawingTest, PicturesThatCannotBeMade) {
-  try {
-    Picture missing((m_dir / "missing.png").string());
-    ADD_FAILURE();
-  } catch (const FileNotFoundException& e) {
-    EXPECT_EQ(e.cause(), "File Not Found: " + (m_dir / "missing.png").string() + ". ");
-  }
+  EXPECT_EQ(test::message_of<FileNotFoundException>([&] { Picture missing((m_dir / "missing.png").string()); }),
+            "File Not Found: " + (m_dir / "missing.png").string() + ". ");
   const std::string odd = (m_dir / "odd.png").string();
   test::write_file(odd, test::as_text(test::encode_rgb_png(std::vector<unsigned char>(9, 0), 3, 1)));
   EXPECT_THROW(Picture{odd}, InvalidParameterException);

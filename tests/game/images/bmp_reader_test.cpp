@@ -2,6 +2,7 @@
 
 #include "engine/util/exception.h"
 #include "tests/game/images/image_test_support.h"
+#include "tests/support/message_of.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -104,12 +105,7 @@ TEST(BmpReaderTest, RefusesBadFiles) {
   };
   for (const Case& c : cases) {
     std::istringstream is(c.file);
-    try {
-      read_bmp24(is);
-      ADD_FAILURE() << c.name;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.cause(), c.message) << c.name;
-    }
+    EXPECT_EQ(test::message_of([&] { read_bmp24(is); }), c.message) << c.name;
   }
 }
 
@@ -120,12 +116,7 @@ TEST(BmpReaderTest, LoadsAFileAndReportsAMissingOne) {
   EXPECT_EQ(pixels_of(*load_bmp24(path)), concat(PIXELS_B, PIXELS_A));
 
   const std::string missing = (dir / "missing.bmp").string();
-  try {
-    load_bmp24(missing);
-    ADD_FAILURE();
-  } catch (const FileNotFoundException& e) {
-    EXPECT_EQ(e.cause(), "File Not Found: " + missing + ". ");
-  }
+  EXPECT_EQ(test::message_of<FileNotFoundException>([&] { load_bmp24(missing); }), "File Not Found: " + missing + ". ");
 }
 
 } // namespace

@@ -63,12 +63,7 @@ TEST(ImageLoadingTest, TheExtensionChoosesTheLoader) {
 TEST(ImageLoadingTest, MissingFilesOfEitherKindAreFileNotFound) {
   test::TempDir dir;
   for (const std::string& path : {(dir / "missing.png").string(), (dir / "missing.bmp").string()}) {
-    try {
-      load_image24(path);
-      ADD_FAILURE() << path;
-    } catch (const FileNotFoundException& e) {
-      EXPECT_EQ(e.cause(), "File Not Found: " + path + ". ");
-    }
+    EXPECT_EQ(message_of<FileNotFoundException>([&] { load_image24(path); }), "File Not Found: " + path + ". ");
   }
 }
 

@@ -142,12 +142,7 @@ TEST(PngLoadingTest, LoadsFilesAndReportsMissingOrEmptyOnes) {
   test::write_file(empty, "");
   for (const std::string& bad : {(dir / "missing.png").string(), empty}) {
     for (const auto& load : std::vector<std::function<void()>>{[&] { load_png24(bad); }, [&] { load_png32(bad); }}) {
-      try {
-        load();
-        ADD_FAILURE() << bad;
-      } catch (const FileNotFoundException& e) {
-        EXPECT_EQ(e.cause(), "File Not Found: " + bad + ". ");
-      }
+      EXPECT_EQ(message_of<FileNotFoundException>(load), "File Not Found: " + bad + ". ");
     }
   }
   const std::string garbage = (dir / "garbage.png").string();

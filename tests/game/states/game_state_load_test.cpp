@@ -1,6 +1,7 @@
 #include "game/states/game_state_load.h"
 
 #include "engine/util/exception.h"
+#include "tests/support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,8 @@ TEST(GameStateLoadTest, SecondUpdateMakesTheLevelState) {
   GameState_Load load("/games/resources/levels/castle/castle.bsp");
   InputState input;
   EXPECT_EQ(load.update(16, input), nullptr);
-  try {
-    load.update(16, input);
-    FAIL() << "the level state was made";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.cause(),
-              "Level play is not built yet: cannot play the level /games/resources/levels/castle/castle.bsp");
-  }
+  EXPECT_EQ(test::message_of([&] { load.update(16, input); }),
+            "Level play is not built yet: cannot play the level /games/resources/levels/castle/castle.bsp");
   EXPECT_FALSE(load.quit_requested());
 }
 

@@ -4,6 +4,7 @@
 #include "world/scripting/asx_ref_type.h"
 #include "world/scripting/asx_type_string.h"
 
+#include "tests/support/message_of.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -47,14 +48,8 @@ private:
   bool* m_deleted;
 };
 
-std::string message_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ASXException& e) {
-    return e.message();
-  }
-  return "no exception";
-}
+// The scripting layer reports every failure as an ASXException.
+std::string message_of(const std::function<void()>& f) { return korv::test::message_of<ASXException>(f); }
 
 std::string messages_of(const ASXEngine& engine) {
   std::ostringstream out;
