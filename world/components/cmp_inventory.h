@@ -41,8 +41,6 @@ public:
   // Drops the item and stops listening to it; clears the active item when it was that one.
   void remove_item(ObjectID item) override;
 
-  const std::set<ObjectID>& items() const { return m_items; }
-
   // A destroyed item leaves the inventory.
   void process(const MsgObjectDestroyed& message) override;
   // When the own object is about to go, its items are queued to go first (those queued already

@@ -52,9 +52,11 @@ Properties ownable(int owner) {
   return p;
 }
 
-std::shared_ptr<CmpInventory> inventory_of(const ObjectManager& manager, int id) {
-  return std::dynamic_pointer_cast<CmpInventory>(manager.get_component<ICmpInventory>(ObjectID(id)));
+std::shared_ptr<ICmpInventory> inventory_of(const ObjectManager& manager, int id) {
+  return manager.get_component<ICmpInventory>(ObjectID(id));
 }
+
+Items held_items(const ICmpInventory& inventory) { return inventory.save().get_actual<Items>("Items"); }
 
 TEST(CmpInventoryTest, LoaderReadsItsPropertiesInOrder) {
   expect_loader_properties("Inventory",
@@ -163,17 +165,17 @@ TEST(CmpInventoryTest, AddingAndRemovingItems) {
   EXPECT_EQ(listeners(2), holder);
 
   held->remove_item(ObjectID(1));
-  EXPECT_EQ(held->items(), items({0}));
+  EXPECT_EQ(held_items(*held), items({0}));
   EXPECT_EQ(held->active_item(), ObjectID(0));
   EXPECT_TRUE(listeners(1).empty());
 
   held->add_item(ObjectID(1));
-  EXPECT_EQ(held->items(), items({0, 1}));
+  EXPECT_EQ(held_items(*held), items({0, 1}));
   EXPECT_EQ(held->active_item(), ObjectID(0));
   EXPECT_EQ(listeners(1), holder);
 
   held->remove_item(ObjectID(0));
-  EXPECT_EQ(held->items(), items({1}));
+  EXPECT_EQ(held_items(*held), items({1}));
   EXPECT_EQ(held->active_item(), ObjectID(-1));
   EXPECT_TRUE(listeners(0).empty());
 }
@@ -186,11 +188,11 @@ TEST(CmpInventoryTest, DestroyedItemLeavesTheInventory) {
   // An object that is not held goes without a trace.
   manager->queue_for_destruction(ObjectID(3));
   manager->flush_destruction_queue();
-  EXPECT_EQ(held->items(), items({0, 1}));
+  EXPECT_EQ(held_items(*held), items({0, 1}));
 
   manager->queue_for_destruction(ObjectID(0));
   manager->flush_destruction_queue();
-  EXPECT_EQ(held->items(), items({1}));
+  EXPECT_EQ(held_items(*held), items({1}));
   EXPECT_EQ(held->active_item(), ObjectID(-1));
   EXPECT_TRUE(manager->object_exists(ObjectID(2)));
 }
@@ -201,7 +203,7 @@ TEST(CmpInventoryTest, ItemsAreDestroyedBeforeTheirHolder) {
   auto watcher = std::dynamic_pointer_cast<TestRecorder>(manager->get_component(ObjectID(3), "A"));
   std::vector<Items> seen;
   watcher->onDestroyed = [&](TestRecorder&, ObjectID id) {
-    if (id != ObjectID(2)) seen.push_back(inventory_of(*manager, 2)->items());
+    if (id != ObjectID(2)) seen.push_back(held_items(*inventory_of(*manager, 2)));
   };
   event_log().clear();
 
@@ -245,7 +247,7 @@ TEST(CmpInventoryTest, RefusedBeforeItHasAnObjectManager) {
   EXPECT_EQ(message_of([&] { held.remove_item(ObjectID(4)); }), message);
   EXPECT_EQ(message_of([&] { held.register_listening(); }), message);
   EXPECT_EQ(message_of([&] { held.process(MsgObjectPredestroyed(ObjectID(-1))); }), message);
-  EXPECT_EQ(held.items(), items({4}));
+  EXPECT_EQ(held_items(held), items({4}));
 }
 
 } // namespace
