@@ -1,6 +1,11 @@
 #include "world/objects/component_loader_registry.h"
 
 #include "engine/util/exception.h"
+#include "world/components/cmp_basic_projectile.h"
+#include "world/components/cmp_biped_anim_chooser.h"
+#include "world/components/cmp_health.h"
+#include "world/components/cmp_inventory.h"
+#include "world/components/cmp_ownable.h"
 
 #include <map>
 #include <utility>
@@ -37,6 +42,13 @@ void fill(RegistryMaps& maps) {
   };
   for (const auto& [type, group] : groups)
     maps.groups.emplace(type, group);
+
+  // What characters have and how they fare; projectiles; the choice of a biped's animation.
+  maps.loaders.emplace("BasicProjectile", &CmpBasicProjectile::load);
+  maps.loaders.emplace("BipedAnimChooser", &CmpBipedAnimChooser::load);
+  maps.loaders.emplace("Health", &CmpHealth::load);
+  maps.loaders.emplace("Inventory", &CmpInventory::load);
+  maps.loaders.emplace("Ownable", &CmpOwnable::load);
 }
 
 // The maps, filled on first use.

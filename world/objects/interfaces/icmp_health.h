@@ -19,7 +19,7 @@ public:
   virtual int health() const = 0;
   virtual void kill() = 0;
   virtual int max_health() const = 0;
-  // 0 alive, 1 dead.
+  // 0 alive (health above 0), 2 dying (health 0), 1 dead (health below 0).
   virtual int status() const = 0;
 };
 
