@@ -629,6 +629,8 @@ class Chain:
         self.bin = os.path.join(work, "bin")
         os.makedirs(os.path.join(self.bin, "resources", "settings"))
         for tool in TOOLS:
+            if not os.path.isfile(os.path.join(tools_dir, tool)):
+                sys.exit("No %s in %s: build the tools first (cmake --build build/release -j3)" % (tool, tools_dir))
             shutil.copy2(os.path.join(tools_dir, tool), os.path.join(self.bin, tool))
         shutil.copy2(os.path.join(ROOT, "resources", "settings", DEFINITIONS),
                      os.path.join(self.bin, "resources", "settings", DEFINITIONS))
