@@ -386,16 +386,17 @@ def box_faces(lo, hi):
 
 
 def leaf_points(root, lo, hi):
-    """A point inside each leaf's cell (within the box lo..hi), by leaf node."""
+    """Points inside each leaf's cell (within the box lo..hi), by leaf node: the centre first, then
+    one near each corner; an empty list for a cell that lies wholly outside the box."""
     points = {}
 
     def walk(node, cell):
         if node.kind != "B":
             vertices = [v for face in cell for v in face]
+            points[node] = []
             if vertices:
-                points[node] = scale(tuple(map(sum, zip(*vertices))), 1 / len(vertices))
-            else:
-                points[node] = None
+                centre = scale(tuple(map(sum, zip(*vertices))), 1 / len(vertices))
+                points[node] = [centre] + [add(centre, scale(sub(v, centre), 0.9)) for v in vertices]
             return
         # Front (left) keeps n.p - d >= 0: clip away what lies behind the plane.
         walk(node.left, clip_cell(cell, flip(node.plane)) if cell else cell)
@@ -406,7 +407,9 @@ def leaf_points(root, lo, hi):
 
 
 def inside_brush(point, planes):
-    return all(dot(n, point) - d < 0 for n, d in planes)
+    """Whether a point lies in a brush or on its surface (where two brushes touch, a point on the
+    seam is solid)."""
+    return all(dot(n, point) - d < 1e-6 for n, d in planes)
 
 
 def make_onion_tree(polygon_lines, node_lines, expanded, world_min, world_max):
@@ -435,8 +438,6 @@ def make_onion_tree(polygon_lines, node_lines, expanded, world_min, world_max):
     brush_planes_by_map = [[brush_planes(faces) for faces in brushes] for brushes in expanded]
 
     def solid(point, m):
-        if point is None:
-            return True
         if any(point[k] < world_min[k] or point[k] > world_max[k] for k in range(3)):
             return True
         return any(inside_brush(point, planes) for planes in brush_planes_by_map[m])
@@ -454,7 +455,13 @@ def make_onion_tree(polygon_lines, node_lines, expanded, world_min, world_max):
             lines.append("%d B %d %d %d ( %s )" % (i, index_of[id(node.left)], index_of[id(node.right)], p,
                                                    node.plane_text))
         else:
-            bits = "".join("1" if solid(points[node], m) else "0" for m in range(len(expanded)))
+            bits = ""
+            for m in range(len(expanded)):
+                states = {solid(point, m) for point in points[node]} or {True}
+                # No polygon crosses a leaf, so the whole cell is solid or empty in each map.
+                if len(states) != 1:
+                    sys.exit("Onion leaf %d is partly solid in map %d: the collision faces leave a gap" % (i, m))
+                bits += "1" if states.pop() else "0"
             indices = "".join("%d " % k for k in node.polygons)
             lines.append("%d ( %s ) %d %d [ %s]" % (i, bits, p, len(node.polygons), indices))
     lines.append("}")
