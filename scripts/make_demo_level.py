@@ -468,6 +468,20 @@ def make_onion_tree(polygon_lines, node_lines, expanded, world_min, world_max):
     return lines
 
 
+def check_render_tree(node_lines, brushes, world_min, world_max):
+    """Every empty leaf of the render tree lies in open space and every solid one in the brushes."""
+    root, _ = build_tree(node_lines)
+    planes = [brush_planes(faces) for faces in brushes]
+    margin = (4, 4, 4)
+    for leaf, points in leaf_points(root, sub(world_min, margin), add(world_max, margin)).items():
+        for point in points:
+            outside = any(point[k] < world_min[k] or point[k] > world_max[k] for k in range(3))
+            solid = outside or any(inside_brush(point, p) for p in planes)
+            if solid != (leaf.kind == "S"):
+                sys.exit("The render tree's leaf at (%g, %g, %g) is %s" %
+                         (point[0], point[1], point[2], "empty in a brush" if solid else "solid in open space"))
+
+
 # ---- visibility ------------------------------------------------------------------------------
 
 def vis_table(empty_leaves, portals):
@@ -726,6 +740,7 @@ def main():
 
         # Visibility from the render portals.
         render_polygons, render_nodes = load_tree_file(p("render.bsp"), "BSPTree")
+        check_render_tree(render_nodes, render_brushes, world_min, world_max)
         portal_text = open(p("render.portals")).read().split("\n")
         empty_leaves = int(portal_text[0])
         portal_lines, _ = read_section_lines(portal_text, 1, "Portals")

@@ -320,6 +320,15 @@ TEST_F(DemoLevelTest, BipedsStandOnTheMeshAndWallsAreSolid) {
   }
   EXPECT_TRUE(routed);
 
+  // The render tree: open rooms, a solid pillar and nothing outside.
+  const auto render_leaf = [&](const Vector3d& p) { return find_leaf_index(p, level.bspTree); };
+  const int emptyLeaves = level.bspTree->empty_leaf_count();
+  EXPECT_LT(render_leaf({10, 12, 2.5}), emptyLeaves);
+  EXPECT_LT(render_leaf({26, 10, 2.5}), emptyLeaves);
+  EXPECT_GE(render_leaf({6.5, 6.5, 2}), emptyLeaves);
+  EXPECT_GE(render_leaf({16, 3, 2}), emptyLeaves); // in the wall between the rooms
+  EXPECT_GE(render_leaf({40, 8, 2}), emptyLeaves);
+
   // The lower room's floor is seen from the upper room through the doorway.
   const int eye = find_leaf_index(Vector3d(24, 8, 2.7), level.bspTree);
   const int floor = find_leaf_index(Vector3d(10, 8, 0.5), level.bspTree);
