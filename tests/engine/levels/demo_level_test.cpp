@@ -2,7 +2,9 @@
 // index that one section holds into another lies within it, and the level plays as built (the
 // player stands on the navigation mesh, the guard's waypoints are joined by routes, walls are solid).
 #include "engine/defs/bounds_reader.h"
+#include "engine/defs/component_property_types.h"
 #include "engine/io/definitions_specifier_section.h"
+#include "engine/io/fields.h"
 #include "engine/io/line_readers.h"
 #include "engine/io/vis_table_section.h"
 #include "engine/nav/find_nav_polygon.h"
@@ -16,6 +18,7 @@
 #include "engine/polygons/polygon_text.h"
 #include "engine/polygons/portal_info.h"
 #include "engine/polygons/vertex_types.h"
+#include "engine/properties/typed_property.h"
 #include "engine/trees/bsp_tree.h"
 #include "engine/trees/find_leaf_index.h"
 #include "engine/trees/onion_tree.h"
@@ -28,6 +31,8 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace korv {
@@ -71,6 +76,8 @@ struct LevelSections {
   std::string definitions;
   std::vector<std::string> modelNames, spriteNames;
   int objectCount = 0, objectBlocks = 0;
+  // Each object: component type to property name to value text.
+  std::vector<std::map<std::string, std::map<std::string, std::string>>> objects;
 };
 
 std::vector<std::string> read_names(std::istream& in, const std::string& section) {
@@ -139,16 +146,82 @@ LevelSections read_level(const fs::path& path) {
   read_trimmed_line(in, line, "object count");
   EXPECT_EQ(line.rfind("Count = ", 0), 0u) << line;
   level.objectCount = std::stoi(line.substr(8));
-  while (std::getline(in, line))
-    level.objectBlocks += trim_whitespace(line) == "Object";
+  // The object blocks as the grammar has them: "Object", "{", components ("Type;" or "Type", "{",
+  // property fields, "}"), "}".
+  std::string component;
+  bool inProperties = false;
+  while (std::getline(in, line)) {
+    line = trim_whitespace(line);
+    if (line == "Object") {
+      ++level.objectBlocks;
+      level.objects.emplace_back();
+    } else if (line.empty() || level.objects.empty() || line == "{") {
+      continue;
+    } else if (inProperties) {
+      if (line == "}") {
+        inProperties = false;
+      } else {
+        const auto [name, value] = parse_field("", line);
+        level.objects.back()[component][name] = value;
+      }
+    } else if (line.back() == ';') {
+      level.objects.back()[line.substr(0, line.size() - 1)];
+    } else if (line != "}") {
+      component = line;
+      level.objects.back()[component];
+      inProperties = true;
+    }
+  }
   return level;
 }
 
-std::shared_ptr<BoundsManager> read_bounds(const std::string& definitions) {
+std::shared_ptr<XMLElement> read_objects_element(const std::string& definitions) {
   XMLParser parser(std::make_shared<XMLLexer>((resources_dir() / "settings" / definitions).string()));
-  const std::shared_ptr<XMLElement> root = parser.parse();
-  return load_bounds(
-      *root->find_unique_child("definitions")->find_unique_child("objects")->find_unique_child("bounds"));
+  return parser.parse()->find_unique_child("definitions")->find_unique_child("objects");
+}
+
+std::shared_ptr<BoundsManager> read_bounds(const std::string& definitions) {
+  return load_bounds(*read_objects_element(definitions)->find_unique_child("bounds"));
+}
+
+// The component groups of the registered component types.
+const std::map<std::string, std::string> COMPONENT_GROUPS = {{"BasicModelRender", "Render"},
+                                                             {"BasicProjectile", "Projectile"},
+                                                             {"BipedAnimChooser", "AnimChooser"},
+                                                             {"CharacterModelRender", "Render"},
+                                                             {"ConsumeActivatable", "Activatable"},
+                                                             {"Health", "Health"},
+                                                             {"Inventory", "Inventory"},
+                                                             {"ItemActivatable", "Activatable"},
+                                                             {"ParvusScriptYoke", "Yoke"},
+                                                             {"Movement", "Movement"},
+                                                             {"Orientation", "Orientation"},
+                                                             {"Ownable", "Ownable"},
+                                                             {"Position", "Simulation"},
+                                                             {"ProjectileWeaponUsable", "Usable"},
+                                                             {"ScriptedUsable", "Usable"},
+                                                             {"Simulation", "Simulation"},
+                                                             {"SpriteRender", "Render"},
+                                                             {"UserBipedYoke", "Yoke"}};
+
+// Every component is a registered type, one per group, with exactly the properties the definitions
+// declare for it (all of them are required), each converting to its declared type.
+void expect_components_match(const std::map<std::string, std::map<std::string, std::string>>& components,
+                             const std::map<std::string, std::set<std::string>>& declared,
+                             const ComponentPropertyTypes& types, const std::string& what) {
+  std::set<std::string> groups;
+  for (const auto& [type, properties] : components) {
+    ASSERT_EQ(COMPONENT_GROUPS.count(type), 1u) << what << ": " << type;
+    EXPECT_TRUE(groups.insert(COMPONENT_GROUPS.at(type)).second) << what << ": two components in one group";
+    std::set<std::string> names;
+    for (const auto& [name, value] : properties) {
+      names.insert(name);
+      Properties converted;
+      EXPECT_NO_THROW(set_typed_property(converted, name, types.property_type(type, name), value))
+          << what << ": " << type << "." << name << " = " << value;
+    }
+    EXPECT_EQ(names, declared.at(type)) << what << ": " << type;
+  }
 }
 
 // The two files and what both must hold.
@@ -273,6 +346,49 @@ TEST_F(DemoLevelTest, UnlitTwinHoldsTheSameLevel) {
   }
   EXPECT_EQ(s_unlit->bspTree->empty_leaf_count(), s_lit->bspTree->empty_leaf_count());
   EXPECT_EQ(s_unlit->onionPolygons.size(), s_lit->onionPolygons.size());
+}
+
+TEST_F(DemoLevelTest, ObjectsAndArchetypesFitTheDefinitions) {
+  const std::shared_ptr<XMLElement> objects = read_objects_element(s_lit->definitions);
+  const std::shared_ptr<XMLElement> components = objects->find_unique_child("components");
+  ComponentPropertyTypes types;
+  load_component_property_types(*components, types);
+  std::map<std::string, std::set<std::string>> declared;
+  for (const auto& component : components->find_children("component")) {
+    auto& names = declared[component->attribute("name")];
+    for (const auto& property : component->find_children("property"))
+      names.insert(property->attribute("name"));
+  }
+  // The definitions declare every registered component type.
+  for (const auto& [type, group] : COMPONENT_GROUPS)
+    EXPECT_EQ(declared.count(type), 1u) << type;
+
+  ASSERT_EQ(s_lit->objects.size(), static_cast<std::size_t>(s_lit->objectCount));
+  for (std::size_t i = 0; i < s_lit->objects.size(); ++i)
+    expect_components_match(s_lit->objects[i], declared, types, "object " + std::to_string(i));
+  // The player, object 0, holds the weapon, object 1, with ammunition of the weapon's kind.
+  const auto& player = s_lit->objects.at(0);
+  EXPECT_EQ(player.count("UserBipedYoke"), 1u);
+  EXPECT_EQ(player.at("Inventory").at("ActiveItem"), "1");
+  EXPECT_EQ(s_lit->objects.at(1).at("Ownable").at("Owner"), "0");
+  const std::string ammo = read_value_as<std::string>(s_lit->objects.at(1).at("ProjectileWeaponUsable").at("AmmoType"));
+  const auto consumables = read_value_as<std::map<std::string, int>>(player.at("Inventory").at("Consumables"));
+  ASSERT_EQ(consumables.count(ammo), 1u);
+  EXPECT_GT(consumables.at(ammo), 0);
+
+  // The weapon's ammunition names the archetype its projectiles are made from.
+  std::set<std::string> archetypeNames;
+  for (const auto& archetype : objects->find_unique_child("archetypes")->find_children("archetype")) {
+    std::map<std::string, std::map<std::string, std::string>> archetypeComponents;
+    for (const auto& component : archetype->find_children("component")) {
+      auto& properties = archetypeComponents[component->attribute("name")];
+      for (const auto& property : component->find_children("property"))
+        properties[property->attribute("name")] = property->attribute("default");
+    }
+    expect_components_match(archetypeComponents, declared, types, "archetype " + archetype->attribute("name"));
+    archetypeNames.insert(archetype->attribute("name"));
+  }
+  EXPECT_EQ(archetypeNames.count(ammo), 1u);
 }
 
 // The level as built: the lower room's floor at 0 and the upper room's at 1, joined by steps.
