@@ -204,6 +204,43 @@ const std::map<std::string, std::string> COMPONENT_GROUPS = {{"BasicModelRender"
                                                              {"SpriteRender", "Render"},
                                                              {"UserBipedYoke", "Yoke"}};
 
+// The components each component type needs on its object, and the types that satisfy each need.
+const std::map<std::string, std::vector<std::string>> REQUIRES = {
+    {"BasicModelRender", {"Orientation", "Position"}},
+    {"BipedAnimChooser", {"Health", "Movement", "Simulation"}},
+    {"CharacterModelRender", {"AnimChooser", "Inventory", "Orientation", "Simulation"}},
+    {"ConsumeActivatable", {"ModelRender", "Simulation"}},
+    {"ItemActivatable", {"Ownable"}},
+    {"ParvusScriptYoke", {"ModelRender", "Movement", "Orientation", "Simulation"}},
+    {"Movement", {"Simulation"}},
+    {"ProjectileWeaponUsable", {"ModelRender", "Ownable"}},
+    {"ScriptedUsable", {"ModelRender"}},
+    {"SpriteRender", {"Position"}},
+    {"UserBipedYoke", {"Movement", "Orientation", "Simulation"}}};
+const std::map<std::string, std::vector<std::string>> SATISFIED_BY = {
+    {"AnimChooser", {"BipedAnimChooser"}},
+    {"ModelRender", {"BasicModelRender", "CharacterModelRender"}},
+    {"Position", {"Position", "Simulation"}}};
+
+void expect_dependencies_met(const std::map<std::string, std::map<std::string, std::string>>& components,
+                             const std::string& what) {
+  for (const auto& [type, properties] : components) {
+    if (!REQUIRES.count(type)) continue;
+    for (const std::string& need : REQUIRES.at(type)) {
+      const std::vector<std::string> types = SATISFIED_BY.count(need) ? SATISFIED_BY.at(need) : std::vector{need};
+      bool met = false;
+      for (const std::string& candidate : types)
+        met = met || components.count(candidate);
+      EXPECT_TRUE(met) << what << ": " << type << " requires " << need;
+    }
+  }
+  // The level state reads the model render and simulation components of every activatable.
+  if (components.count("ItemActivatable") || components.count("ConsumeActivatable")) {
+    EXPECT_TRUE(components.count("Simulation")) << what;
+    EXPECT_TRUE(components.count("BasicModelRender") || components.count("CharacterModelRender")) << what;
+  }
+}
+
 // Every component is a registered type, one per group, with exactly the properties the definitions
 // declare for it (all of them are required), each converting to its declared type.
 void expect_components_match(const std::map<std::string, std::map<std::string, std::string>>& components,
@@ -222,6 +259,7 @@ void expect_components_match(const std::map<std::string, std::map<std::string, s
     }
     EXPECT_EQ(names, declared.at(type)) << what << ": " << type;
   }
+  expect_dependencies_met(components, what);
 }
 
 // The two files and what both must hold.
