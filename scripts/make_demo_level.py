@@ -189,6 +189,18 @@ def load_brushes(path, textured):
     return brushes
 
 
+def load_brushes_old(path):
+    """Collision brushes of a brush file in the older layout (no brush-function line)."""
+    lines = open(path).read().split("\n")
+    brushes = []
+    i = 0
+    while i < len(lines) and lines[i] == "{":
+        count = int(lines[i + 2])
+        brushes.append([(v, collision_aux(aux)) for v, aux in (parse_polygon_line(l) for l in lines[i + 3:i + 3 + count])])
+        i += 4 + count
+    return brushes
+
+
 def read_section_lines(lines, start, name):
     """The lines of a polygon section from its name line; returns (polygon lines, next index)."""
     assert lines[start] == name and lines[start + 1] == "{", (name, lines[start:start + 2])
@@ -236,28 +248,6 @@ def build_tree(node_lines):
         else:
             nodes.append(Node("S"))
     return nodes[-1], nodes
-
-
-def leaves_in_order(root):
-    result = []
-
-    def walk(node):
-        if node.kind == "B":
-            walk(node.left)
-            walk(node.right)
-        else:
-            result.append(node)
-    walk(root)
-    return result
-
-
-def find_leaf(root, point):
-    node = root
-    while node.kind == "B":
-        n, d = node.plane
-        v = dot(n, point) - d
-        node = node.left if abs(v) < EPS or v > 0 else node.right
-    return node
 
 
 # ---- faces looking into open space ---------------------------------------------------------
@@ -702,7 +692,7 @@ def main():
         old = [line for i, line in enumerate(text) if not (i > 0 and text[i - 1] == "{")]
         open(p("normal-old.brushes"), "w").write("\n".join(old))
         chain.run("colbrush", p("normal-old.brushes"), p("collision-old.brushes"))
-        converted = [b for b in load_brushes_old(p("collision-old.brushes"))]
+        converted = load_brushes_old(p("collision-old.brushes"))
         sorted_collision = load_brushes(p("collision.brushes"), textured=False)
         if converted != sorted_collision:
             sys.exit("colbrush and brushsort disagree on the collision brushes")
@@ -798,18 +788,6 @@ def main():
             out.write(make_texture(name))
     print("%s: %d render polygons, %d empty leaves, %d portals, %d onion polygons, %d maps" %
           (LEVEL, len(render_polygons), empty_leaves, len(portal_lines), len(onion_polygons), maps))
-
-
-def load_brushes_old(path):
-    """Collision brushes of a brush file in the older layout (no brush-function line)."""
-    lines = open(path).read().split("\n")
-    brushes = []
-    i = 0
-    while i < len(lines) and lines[i] == "{":
-        count = int(lines[i + 2])
-        brushes.append([(v, collision_aux(aux)) for v, aux in (parse_polygon_line(l) for l in lines[i + 3:i + 3 + count])])
-        i += 4 + count
-    return brushes
 
 
 if __name__ == "__main__":
