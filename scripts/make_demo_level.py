@@ -524,6 +524,59 @@ def vis_table(empty_leaves, portals):
     return table
 
 
+def check_vis_table(table, node_lines, world_min, world_max):
+    """Sight lines between points of two empty leaves that pass through no solid leaf must be in the
+    table: a sampled check that it is conservative."""
+    root, _ = build_tree(node_lines)
+    leaves = [leaf for leaf in leaves_of(root)]
+    empty = [leaf for leaf in leaves if leaf.kind == "E"]
+    index = {id(leaf): i for i, leaf in enumerate(empty)}
+    points = leaf_points(root, world_min, world_max)
+    samples = {id(leaf): points[leaf][:1] + [add(points[leaf][0], scale(sub(p, points[leaf][0]), 0.8 / 0.9))
+                                             for p in points[leaf][1::4]] for leaf in empty}
+
+    def clear(a, b):
+        steps = int(length(sub(b, a)) / 0.05) + 1
+        for k in range(steps + 1):
+            point = add(a, scale(sub(b, a), k / steps))
+            if leaf_at(root, point).kind == "S":
+                return False
+        return True
+
+    for i, a in enumerate(empty):
+        for b in empty[i + 1:]:
+            if table[index[id(a)]][index[id(b)]]:
+                continue
+            for p in samples[id(a)]:
+                for q in samples[id(b)]:
+                    if clear(p, q):
+                        sys.exit("Empty leaves %d and %d see each other but the vis table says not" %
+                                 (index[id(a)], index[id(b)]))
+
+
+def leaves_of(root):
+    """The leaves in the order the trees number them: empty leaves first, each kind left to right."""
+    order = []
+
+    def walk(node):
+        if node.kind == "B":
+            walk(node.left)
+            walk(node.right)
+        else:
+            order.append(node)
+    walk(root)
+    return [leaf for leaf in order if leaf.kind == "E"] + [leaf for leaf in order if leaf.kind != "E"]
+
+
+def leaf_at(root, point):
+    node = root
+    while node.kind == "B":
+        n, d = node.plane
+        v = dot(n, point) - d
+        node = node.left if abs(v) < EPS or v > 0 else node.right
+    return node
+
+
 # ---- lightmaps and pictures ------------------------------------------------------------------
 
 def png(width, height, pixels):
@@ -740,6 +793,7 @@ def main():
             words = aux.split()
             portals.append((vertices, (int(words[1]), int(words[2]))))
         table = vis_table(empty_leaves, portals)
+        check_vis_table(table, render_nodes, world_min, world_max)
 
         # Lightmaps, one per render polygon.
         lights = load_lights(p("map.lights"))
