@@ -269,23 +269,23 @@ def open_faces(brushes, world_min, world_max):
     for a, faces in enumerate(brushes):
         for vertices, aux in faces:
             normal = polygon_plane(vertices)[0]
-            pieces = [vertices]
+            parts = [vertices]
             # Outside the box is solid: keep what lies inside it.
             for plane in box:
                 kept = []
-                for piece in pieces:
-                    side = classify(piece, plane)
+                for part in parts:
+                    side = classify(part, plane)
                     if side == 0:
-                        kept.append(piece)
+                        kept.append(part)
                     elif side == 3:
-                        kept.append(split(piece, plane)[0])
-                pieces = kept
+                        kept.append(split(part, plane)[0])
+                parts = kept
             for b, other in enumerate(planes):
-                if b == a or not pieces:
+                if b == a or not parts:
                     continue
                 kept = []
-                for piece in pieces:
-                    inside = piece
+                for part in parts:
+                    inside = part
                     facing = None
                     for plane in other:
                         side = classify(inside, plane)
@@ -301,11 +301,11 @@ def open_faces(brushes, world_min, world_max):
                             facing = dot(normal, plane[0]) > 0
                     if inside is not None and facing is True and a < b:
                         kept.append(inside)
-                pieces = kept
-            for piece in pieces:
-                piece = tidy(piece)
-                if piece:
-                    result.append((piece, aux))
+                parts = kept
+            for part in parts:
+                part = tidy(part)
+                if part:
+                    result.append((part, aux))
     return result
 
 
