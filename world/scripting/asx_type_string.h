@@ -57,10 +57,16 @@ public:
 template <typename Signature> struct ASXFunctionDeclaration;
 
 template <typename R, typename... Args> struct ASXFunctionDeclaration<R(Args...)> {
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on some inlined chains of string sums.
   static std::string make(const std::string& name) {
-    std::string parameters;
-    ((parameters += (parameters.empty() ? "" : ",") + ASXTypeString<Args>().declaration()), ...);
-    return ASXTypeString<R>().declaration() + " " + name + "(" + parameters + ")";
+    std::string declaration = ASXTypeString<R>().declaration();
+    declaration += ' ';
+    declaration += name;
+    declaration += '(';
+    [[maybe_unused]] bool first = true;
+    ((declaration += first ? "" : ",", declaration += ASXTypeString<Args>().declaration(), first = false), ...);
+    declaration += ')';
+    return declaration;
   }
 };
 
