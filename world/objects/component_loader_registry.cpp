@@ -1,6 +1,10 @@
 #include "world/objects/component_loader_registry.h"
 
 #include "engine/util/exception.h"
+#include "world/components/cmp_movement.h"
+#include "world/components/cmp_orientation.h"
+#include "world/components/cmp_position.h"
+#include "world/components/cmp_simulation.h"
 
 #include <map>
 #include <utility>
@@ -37,6 +41,12 @@ void fill(RegistryMaps& maps) {
   };
   for (const auto& [type, group] : groups)
     maps.groups.emplace(type, group);
+
+  // Place, body, look frame and movement.
+  maps.loaders.emplace("Movement", &CmpMovement::load);
+  maps.loaders.emplace("Orientation", &CmpOrientation::load);
+  maps.loaders.emplace("Position", &CmpPosition::load);
+  maps.loaders.emplace("Simulation", &CmpSimulation::load);
 }
 
 // The maps, filled on first use.
