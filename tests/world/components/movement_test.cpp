@@ -160,6 +160,21 @@ TEST_F(MovementTest, SlidingFollowsTheRecentPlanes) {
   expect_near(body->position(), Vector3d(9, 5 + 5 * (0.2 - 0.001), 1), "back from the wall");
 }
 
+TEST_F(MovementTest, PlanesTheBodyLeftAreDroppedAtTheNextHit) {
+  place(Vector3d(9, 5, 1));
+  move(Vector3d(1, 0, 0), 5, 1000);
+  move(Vector3d(-1, 0, 0), 5, 200);
+  // Landing on the floor away from the wall drops the wall and keeps the floor.
+  EXPECT_TRUE(movement->single_move(Vector3d(0, 0, -1), 7, 1000, tree));
+  expect_near(body->position(), Vector3d(9, 5, 0), "landed");
+
+  // Put back against the wall, the body no longer knows it: slanting into it, it is stuck.
+  body->set_position(Vector3d(10, 5, 0));
+  const double r = std::sqrt(0.5);
+  move(Vector3d(r, r, 0), 5, 200);
+  expect_near(body->position(), Vector3d(10, 5, 0), "stuck");
+}
+
 TEST_F(MovementTest, AcquisitionAndSpeeds) {
   place(Vector3d(7, 5, 0));
   const auto mesh = nav->dataset(0)->nav_mesh();
