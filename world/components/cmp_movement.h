@@ -36,8 +36,6 @@ public:
 
   bool attempt_navmesh_acquisition(const OnionPolygons& onionPolygons, const std::shared_ptr<OnionTree>& tree,
                                    const std::shared_ptr<NavMesh>& navMesh) override;
-  bool attempt_navmesh_acquisition(const ICmpPosition& body, const OnionPolygons& onionPolygons,
-                                   const std::shared_ptr<OnionTree>& tree, const std::shared_ptr<NavMesh>& navMesh);
   int cur_nav_poly_index() const override { return m_curNavPolyIndex; }
   // Moves for the time at the speed (above 0, else it throws): along the nav mesh where the body
   // stands on it, else through the tree, pass after pass until the time is used up or a pass
@@ -69,11 +67,17 @@ private:
   void check_speed(double speed) const;
   MoveState make_move_state(const ICmpSimulation& body, const Vector3d& direction, int milliseconds) const;
 
+  // The acquisition for a body already at hand.
+  bool attempt_navmesh_acquisition(const ICmpPosition& body, const OnionPolygons& onionPolygons,
+                                   const std::shared_ptr<OnionTree>& tree, const std::shared_ptr<NavMesh>& navMesh);
+  // A straight move through the tree, stopping at the first wall; whether it met one.
   bool direct_move(ICmpSimulation& body, MoveState& state, const std::shared_ptr<OnionTree>& tree, double speed);
   void add_recent_plane(const ICmpSimulation& body, const Plane& plane);
   void slide_on_recent_planes(const ICmpSimulation& body, MoveState& state) const;
+  // A move within the current nav polygon's plane, up to the first out-link crossed.
   void navmesh_move(ICmpSimulation& body, MoveState& state, const OnionPolygons& onionPolygons, const NavMesh& navMesh,
                     const std::shared_ptr<OnionTree>& tree, double speed);
+  // Completes (or advances) a pending link crossing.
   void continue_traversal(ICmpSimulation& body, MoveState& state, const OnionPolygons& onionPolygons,
                           const NavMesh& navMesh, double speed);
 

@@ -144,6 +144,20 @@ TEST_F(MovementTest, PendingLinkCrossingCompletesAtTheNextMove) {
   expect_near(body->position(), Vector3d(5.001, 5, 0), "across");
 }
 
+TEST_F(MovementTest, PendingCrossingOfALinkTheMeshLacks) {
+  place(Vector3d(4.9996, 5, 0));
+  move(Vector3d(1, 0, 0), 5, 100);
+  ASSERT_TRUE(movement->traversal_in_progress());
+  // Crouching brings the mesh of the other map, which has no links at all.
+  nav->set_dataset(1, std::make_shared<NavDataset>(std::make_shared<AdjacencyList>(0),
+                                                   std::make_shared<NavMesh>(std::vector<std::shared_ptr<NavPolygon>>(),
+                                                                             std::vector<std::shared_ptr<NavLink>>()),
+                                                   std::make_shared<PathTable>(0)));
+  body->set_posture("crouch");
+  EXPECT_EQ(message_of([&] { move(Vector3d(1, 0, 0), 5, 100); }),
+            "Movement (ObjectID 0): The nav mesh has no link with index 0");
+}
+
 TEST_F(MovementTest, SlidingFollowsTheRecentPlanes) {
   // Straight into the wall: after the hit nothing is left of the direction, so the move ends.
   place(Vector3d(9, 5, 1));
