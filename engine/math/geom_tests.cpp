@@ -85,11 +85,14 @@ std::shared_ptr<Plane> make_axial_plane(const Vector3d& a, const Vector3d& b, co
 
 std::optional<Vector3d> determine_edge_crossing(const Vector3d& p, const Vector3d& q, const Vector3d& e0,
                                                 const Vector3d& e1) {
-  const std::shared_ptr<Plane> wall = make_axial_plane(e0, e1, Vector3d(0, 0, 1));
-  if (!wall) return std::nullopt;
-  if (std::fabs(wall->normal() * (q - p)) < PLANE_EPSILON) return std::nullopt;
+  // The plane make_axial_plane would give, made in place: movement asks this for every out-link
+  // of the body's nav polygon in every pass, and should not allocate.
+  const Vector3d normal = cross(e1 - e0, Vector3d(0, 0, 1));
+  if (normal * normal < 1e-6) return std::nullopt;
+  const Plane wall(normal, e0);
+  if (std::fabs(wall.normal() * (q - p)) < PLANE_EPSILON) return std::nullopt;
 
-  const SegmentPlaneIntersection hit = determine_linesegment_plane_intersection(p, q, *wall, false);
+  const SegmentPlaneIntersection hit = determine_linesegment_plane_intersection(p, q, wall, false);
   if (!hit.within) return std::nullopt;
 
   const Vector3d a = hit.point - e0;

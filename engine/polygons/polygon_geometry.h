@@ -23,23 +23,31 @@ bool point_in_polygon(const Polygon<Vertex, AuxData>& polygon, const Vector3d& p
   const Plane plane = make_plane(polygon);
   if (std::fabs(plane.normal() * point - plane.d()) >= 0.001) return false;
 
-  std::vector<Vector3d> directions;
-  directions.reserve(polygon.vertices().size());
-  for (const Vertex& vertex : polygon.vertices()) {
-    Vector3d w = position_of(vertex) - point;
+  const std::vector<Vertex>& vertices = polygon.vertices();
+  for (const Vertex& vertex : vertices) {
+    const Vector3d w = position_of(vertex) - point;
     if (w * w < 1e-6) return true;
-    directions.push_back(w.normalize());
   }
 
+  // Movement asks this several times a frame per biped, so the directions are made as they are
+  // needed rather than kept in a list.
+  const auto direction = [&](std::size_t i) {
+    Vector3d w = position_of(vertices[i]) - point;
+    return w.normalize();
+  };
+  const Vector3d first = direction(0);
+  Vector3d current = first;
   double angleSum = 0;
-  const std::size_t count = directions.size();
+  const std::size_t count = vertices.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const double c = directions[i] * directions[(i + 1) % count];
+    const Vector3d next = i + 1 < count ? direction(i + 1) : first;
+    const double c = current * next;
     if (c <= -1) {
       angleSum += 3.141592654;
     } else if (c < 1) {
       angleSum += std::acos(c);
     }
+    current = next;
   }
   return std::fabs(angleSum - 6.283185308) < 0.001;
 }

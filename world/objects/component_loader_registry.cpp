@@ -5,7 +5,11 @@
 #include "world/components/cmp_biped_anim_chooser.h"
 #include "world/components/cmp_health.h"
 #include "world/components/cmp_inventory.h"
+#include "world/components/cmp_movement.h"
+#include "world/components/cmp_orientation.h"
 #include "world/components/cmp_ownable.h"
+#include "world/components/cmp_position.h"
+#include "world/components/cmp_simulation.h"
 
 #include <map>
 #include <utility>
@@ -49,6 +53,12 @@ void fill(RegistryMaps& maps) {
   maps.loaders.emplace("Health", &CmpHealth::load);
   maps.loaders.emplace("Inventory", &CmpInventory::load);
   maps.loaders.emplace("Ownable", &CmpOwnable::load);
+
+  // Place, body, look frame and movement.
+  maps.loaders.emplace("Movement", &CmpMovement::load);
+  maps.loaders.emplace("Orientation", &CmpOrientation::load);
+  maps.loaders.emplace("Position", &CmpPosition::load);
+  maps.loaders.emplace("Simulation", &CmpSimulation::load);
 }
 
 // The maps, filled on first use.
