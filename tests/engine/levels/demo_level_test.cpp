@@ -347,8 +347,8 @@ void expect_consistent(const LevelSections& level, std::size_t renderPolygons) {
     }
   }
 
-  EXPECT_EQ(level.modelNames, (std::vector<std::string>{"biped", "item", "weapon"}));
-  EXPECT_EQ(level.spriteNames, std::vector<std::string>{"sprite"});
+  EXPECT_EQ(level.modelNames, (std::vector<std::string>{"blaster", "medkit", "soldier"}));
+  EXPECT_EQ(level.spriteNames, std::vector<std::string>{"lamp"});
   EXPECT_EQ(level.objectBlocks, level.objectCount);
 }
 
