@@ -1,8 +1,8 @@
 // The tools run as programs: their command lines, messages and exit statuses, and their outputs
 // read back through the engine's readers.
-#include "tools/common/portal_files.h"
-#include "tools/common/tool_polygons.h"
-#include "tools/common/tree_files.h"
+#include "tools/common/portals/portal_files.h"
+#include "tools/common/geometry/tool_polygons.h"
+#include "tools/common/portals/tree_files.h"
 
 #include "engine/trees/find_leaf_index.h"
 

@@ -1,9 +1,9 @@
 // bspbuild: compiles render or collision polygons, optionally steered by hint polygons, into a
 // BSP tree file.
-#include "tools/common/build_bsp_file.h"
-#include "tools/common/command_line.h"
+#include "tools/bspbuild/build_bsp_file.h"
+#include "tools/bspbuild/command_line.h"
 #include "tools/common/tool_frame.h"
-#include "tools/common/tool_polygons.h"
+#include "tools/common/geometry/tool_polygons.h"
 
 #include <string>
 #include <vector>
