@@ -1,7 +1,7 @@
 // The tools run as programs: their command lines, messages and exit statuses, and their outputs
 // read back through the engine's readers.
-#include "tools/common/portals/portal_files.h"
 #include "tools/common/geometry/tool_polygons.h"
+#include "tools/common/portals/portal_files.h"
 #include "tools/common/portals/tree_files.h"
 
 #include "engine/trees/find_leaf_index.h"

@@ -1,8 +1,8 @@
 // The driver of the BSP compiler tool.
 #pragma once
 
-#include "tools/common/brushes/brush_file.h"
 #include "tools/bspbuild/bsp_compiler.h"
+#include "tools/common/brushes/brush_file.h"
 #include "tools/common/portals/tree_files.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 // BSP tree file.
 #include "tools/bspbuild/build_bsp_file.h"
 #include "tools/bspbuild/command_line.h"
-#include "tools/common/tool_frame.h"
 #include "tools/common/geometry/tool_polygons.h"
+#include "tools/common/tool_frame.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // bspportals: writes the portals between the empty leaves of a BSP tree file.
+#include "tools/common/geometry/tool_polygons.h"
 #include "tools/common/portals/portal_files.h"
 #include "tools/common/tool_frame.h"
-#include "tools/common/geometry/tool_polygons.h"
 
 #include <string>
 #include <vector>

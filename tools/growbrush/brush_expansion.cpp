@@ -1,8 +1,8 @@
 #include "tools/growbrush/brush_expansion.h"
 
+#include "tools/common/brushes/walkable.h"
 #include "tools/common/definitions_input.h"
 #include "tools/common/geometry/polygon_operations.h"
-#include "tools/common/brushes/walkable.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 // layerportals: writes the portals between the leaves of an onion tree file, with the maps each is open in.
+#include "tools/common/geometry/tool_polygons.h"
 #include "tools/common/portals/portal_files.h"
 #include "tools/common/tool_frame.h"
-#include "tools/common/geometry/tool_polygons.h"
 
 #include <string>
 #include <vector>

@@ -5,8 +5,8 @@
 #include "engine/polygons/polygon_text.h"
 #include "engine/util/exception.h"
 #include "engine/util/number_conversion.h"
-#include "tools/mefimport/mef_aux_data.h"
 #include "tools/common/tool_files.h"
+#include "tools/mefimport/mef_aux_data.h"
 
 #include <iostream>
 #include <sstream>

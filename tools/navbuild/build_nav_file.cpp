@@ -1,9 +1,9 @@
 #include "tools/navbuild/build_nav_file.h"
 
 #include "engine/nav/nav_section.h"
-#include "tools/navbuild/build_nav_manager.h"
 #include "tools/common/definitions_input.h"
 #include "tools/common/portals/tree_files.h"
+#include "tools/navbuild/build_nav_manager.h"
 
 namespace korv {
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "engine/nav/nav_mesh.h"
-#include "tools/navbuild/interval.h"
-#include "tools/navbuild/line_segment.h"
 #include "tools/common/geometry/tolerant_plane_map.h"
 #include "tools/common/geometry/tool_polygons.h"
+#include "tools/navbuild/interval.h"
+#include "tools/navbuild/line_segment.h"
 
 #include <memory>
 #include <vector>

@@ -8,8 +8,8 @@
 #include "tools/common/geometry/plane_operations.h"
 #include "tools/common/geometry/plane_pred.h"
 #include "tools/common/geometry/polygon_operations.h"
-#include "tools/common/portals/portal_info_flip.h"
 #include "tools/common/geometry/tolerant_plane_map.h"
+#include "tools/common/portals/portal_info_flip.h"
 
 #include <list>
 #include <memory>

@@ -4,8 +4,8 @@
 
 #include "engine/trees/bsp_tree.h"
 #include "engine/trees/onion_tree.h"
-#include "tools/common/portals/portal_generator.h"
 #include "tools/common/geometry/tool_polygons.h"
+#include "tools/common/portals/portal_generator.h"
 
 #include <set>
 
