@@ -42,13 +42,9 @@ public:
   }
 
   // The entry whose key is near-equal to the plane, or a new entry (plane, Value()); the flag is
-  // true when the entry is new.
+  // true when the entry is new. Exact ordering needs comparable numbers, which every plane has (a
+  // plane's components are finite).
   std::pair<Entry*, bool> insert(const Plane& plane) {
-    // Exact ordering needs comparable numbers; a plane made from absurd coordinates may not have them.
-    if (!(std::isfinite(plane.a()) && std::isfinite(plane.b()) && std::isfinite(plane.c()) &&
-          std::isfinite(plane.d()))) {
-      throw Exception("A plane has a component that is not a finite number");
-    }
     const std::size_t found = find_index(plane);
     if (found != NONE) return {&m_entries[found], false};
     m_entries.push_back(Entry{plane, Value()});

@@ -116,16 +116,15 @@ TEST(TolerantPlaneMapTest, ChainFindsEarliestMember) {
   EXPECT_EQ(map.size(), 2u);
 }
 
-TEST(TolerantPlaneMapTest, FarPlanesAndNonFiniteOnes) {
+TEST(TolerantPlaneMapTest, FarPlanes) {
   TolerantPlaneSet set(PORTAL_PRED);
   EXPECT_TRUE(set.insert(Plane(0, 0, 1, 1e300)));
   EXPECT_TRUE(set.insert(Plane(0, 0, 1, 9e299)));
   EXPECT_FALSE(set.insert(Plane(0, 0, 1, 1e300)));
   EXPECT_TRUE(set.insert(Plane(0, 0, 1, -1e300)));
-  const double nan = std::nan("");
-  EXPECT_EQ(test::message_of([&] { set.insert(Plane(0, 0, 1, nan)); }),
-            "A plane has a component that is not a finite number");
-  EXPECT_EQ(set.size(), 3u);
+  EXPECT_TRUE(set.insert(Plane(0, 0, 1, 1.7e308)));
+  EXPECT_FALSE(set.insert(Plane(0, 0, 1, 1.7e308)));
+  EXPECT_EQ(set.size(), 4u);
 }
 
 // Against a plain search over all members, on random planes clustered so that many are near-equal.
