@@ -8,6 +8,7 @@
 #include "tools/common/tool_files.h"
 #include "tools/mefimport/mef_aux_data.h"
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -60,7 +61,9 @@ void read_triple_field(std::istream& is, const std::string& name, double (&out)[
 }
 
 // The texture coordinates of a face: a zero scale would divide by zero and write coordinates that
-// no reader accepts, so it is refused with the brush's position in the file.
+// no reader accepts, so it is refused with the brush's position in the file; so is any texture plane
+// that gives a coordinate that is not a finite number (a huge rotation, a scale so small that the
+// division overflows).
 RenderPolygonPtr convert_polygon(const MEFPolygon& polygon, std::size_t brushNumber, int polygonNumber) {
   const MEFAuxData& aux = polygon.auxiliary_data();
   TexturePlane& plane = *aux.texturePlane;
@@ -71,8 +74,12 @@ RenderPolygonPtr convert_polygon(const MEFPolygon& polygon, std::size_t brushNum
   plane.determine_axes(polygon.normal());
   std::vector<TexturedVector3d> vertices;
   for (const Vector3d& p : polygon.vertices()) {
-    vertices.emplace_back(p.x * MEF_UNIT_SCALE, p.y * MEF_UNIT_SCALE, p.z * MEF_UNIT_SCALE, plane.texture_u(p),
-                          plane.texture_v(p));
+    const double u = plane.texture_u(p), v = plane.texture_v(p);
+    if (!std::isfinite(u) || !std::isfinite(v)) {
+      throw Exception("PolyhedralBrush " + std::to_string(brushNumber) +
+                      ": Texture coordinates that are not finite numbers on polygon " + std::to_string(polygonNumber));
+    }
+    vertices.emplace_back(p.x * MEF_UNIT_SCALE, p.y * MEF_UNIT_SCALE, p.z * MEF_UNIT_SCALE, u, v);
   }
   return std::make_shared<RenderPolygon>(vertices, aux.textureName);
 }

@@ -201,6 +201,14 @@ TEST(MefImportTest, Failures) {
       {HEADER + triangle_brush("", good) + triangle_brush("", "[ 0 0 1 0 0 ]"),
        "PolyhedralBrush 2: Texture scale of 0 on polygon 1"},
       {HEADER + triangle_brush("", "[ 0 0 0 1 0 ]"), "PolyhedralBrush 1: Texture scale of 0 on polygon 1"},
+      // So would a texture plane whose coordinates are no finite numbers: the cosine of an infinite
+      // angle, a division by a scale that overflows it.
+      {HEADER + triangle_brush("", good) + triangle_brush("", "[ 0 0 1 1 1e308 ]"),
+       "PolyhedralBrush 2: Texture coordinates that are not finite numbers on polygon 1"},
+      {HEADER + triangle_brush("", "[ 0 0 1e-320 1 0 ]"),
+       "PolyhedralBrush 1: Texture coordinates that are not finite numbers on polygon 1"},
+      {HEADER + triangle_brush("", "[ 0 0 1 1e-320 0 ]"),
+       "PolyhedralBrush 1: Texture coordinates that are not finite numbers on polygon 1"},
       {HEADER + "ArchitectureBrushComposite\n", "Unexpected EOF whilst trying to read ArchitectureBrushComposite"},
       {HEADER + "ArchitectureBrushComposite\nPolyhedralBrush\n", "ArchitectureBrushComposite: Expected {"},
       {HEADER + "ArchitectureBrushComposite\n{\nArchitectureBrushComposite\n{\n}\n",
@@ -233,12 +241,15 @@ TEST(MefImportTest, Failures) {
 TEST(MefImportTest, ProgramWritesNothingUnlessTheWholeMapIsRead) {
   test::TempDir dir;
   test::write_file(dir / "bad.mef", HEADER + "PolyhedralBrush\n{\n");
+  test::write_file(dir / "rotation.mef", HEADER + triangle_brush("Function NORMAL\n", "[ 0 0 1 1 1e308 ]"));
   const struct {
     std::vector<std::string> arguments;
     std::string output;
   } cases[] = {
       {{"bad.mef", "b", "d", "o", "l"}, "Error: Unexpected EOF whilst trying to read brush function\n"},
       {{"missing.mef", "b", "d", "o", "l"}, "Error: Could not open missing.mef for reading\n"},
+      {{"rotation.mef", "b", "d", "o", "l"},
+       "Error: PolyhedralBrush 1: Texture coordinates that are not finite numbers on polygon 1\n"},
       {{"bad.mef", "b", "d", "l"},
        "Usage: mefimport <input MEF> <output brushes> <output definitions specifier> <output objects> <output "
        "lights>\n"},
