@@ -34,4 +34,14 @@ template <typename Poly> void generate_onion_portal_file(const std::string& inpu
   save_onion_portals(outputName, std::vector<std::shared_ptr<OnionPortalPolygon>>(portals->begin(), portals->end()));
 }
 
+// The trees the two portal tools read.
+enum class PortalTreeKind {
+  BSP,   // bspportals: a BSP tree file gives a portals file
+  ONION, // layerportals: an onion tree file gives an onion portals file
+};
+
+// The main of a portal tool: "{-r|-c} <input filename> <output filename>", the switch naming the
+// input's polygon type; any other command line prints the usage line given and ends with status 1.
+int run_portal_tool(int argc, char* argv[], PortalTreeKind kind, const std::string& usageLine);
+
 } // namespace korv
