@@ -2,6 +2,7 @@
 
 #include "engine/io/blank_tokens.h"
 #include "engine/io/line_readers.h"
+#include "engine/io/output_file.h"
 #include "engine/util/number_conversion.h"
 
 #include <algorithm>
@@ -239,12 +240,9 @@ void write_nav_section(std::ostream& os, const NavManager& manager) {
 }
 
 void save_nav_file(const std::string& fileName, const NavManager& manager) {
-  std::ofstream file(fileName, std::ios::binary);
-  if (!file) throw Exception("Could not open " + fileName + " for writing");
+  std::ofstream file = open_output_file(fileName, std::ios::binary);
   write_nav_section(file, manager);
-  // A failed write (a full disk) must not pass for a written file.
-  file.flush();
-  if (!file) throw Exception("Could not write " + fileName);
+  finish_output_file(file, fileName);
 }
 
 } // namespace korv

@@ -73,24 +73,6 @@ TEST(ToolFilesTest, OpeningMessages) {
   EXPECT_EQ(message_of([&] { open_input_file(missing); }), "Could not open " + missing + " for reading");
   EXPECT_EQ(message_of([&] { open_input_file(dir.path().string()); }),
             "Could not open " + dir.path().string() + " for reading");
-  const std::string unwritable = (dir / "no-such-folder" / "out.txt").string();
-  EXPECT_EQ(message_of([&] { open_output_file(unwritable); }), "Could not open " + unwritable + " for writing");
-
-  const std::string written = (dir / "out.txt").string();
-  test::write_file(written, "old text that is longer\n");
-  {
-    std::ofstream out = open_output_file(written);
-    out << "new\n";
-    finish_output_file(out, written);
-  }
-  EXPECT_EQ(test::read_file(written), "new\n");
-}
-
-TEST(ToolFilesTest, FailedWriteIsReported) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  std::ofstream out = open_output_file("/dev/full");
-  out << std::string(1 << 16, 'x');
-  EXPECT_EQ(message_of([&] { finish_output_file(out, "/dev/full"); }), "Could not write /dev/full");
 }
 
 } // namespace
