@@ -13,12 +13,12 @@ using test::message_of;
 
 TEST(DefinitionsInputTest, SpecifierNamesTheDefinitionsFile) {
   test::TempDir dir;
-  test::write_file(dir / "a.spec", "DefinitionsSpecifier\n{\nmy defs.xml\n}\n");
-  test::write_file(dir / "b.spec", "DefinitionsSpecifier\r\n{\r\ntest-def.xml\r\n}\r\n");
-  EXPECT_EQ(load_definitions_specifier((dir / "a.spec").string()), "my defs.xml");
-  EXPECT_EQ(message_of([&] { load_definitions_specifier((dir / "b.spec").string()); }),
+  test::write_file(dir / "a.defs", "DefinitionsSpecifier\n{\nmy defs.xml\n}\n");
+  test::write_file(dir / "b.defs", "DefinitionsSpecifier\r\n{\r\ntest-def.xml\r\n}\r\n");
+  EXPECT_EQ(load_definitions_specifier((dir / "a.defs").string()), "my defs.xml");
+  EXPECT_EQ(message_of([&] { load_definitions_specifier((dir / "b.defs").string()); }),
             "Expected DefinitionsSpecifier");
-  const std::string missing = (dir / "missing.spec").string();
+  const std::string missing = (dir / "missing.defs").string();
   EXPECT_EQ(message_of([&] { load_definitions_specifier(missing); }), "Could not open " + missing + " for reading");
 }
 

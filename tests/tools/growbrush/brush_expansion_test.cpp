@@ -176,9 +176,9 @@ TEST(BrushExpansionTest, OutputStemComesFromTheFileName) {
 TEST(GrowbrushChainTest, RoomThroughTheBrushTools) {
   test::TempDir dir;
   const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
-      {"mefimport", {test::data_file("tools/room.mef").string(), "room.brushes", "room.spec", "room.objects", "l"}},
+      {"mefimport", {test::data_file("tools/room.mef").string(), "room.brushes", "room.defs", "room.objects", "l"}},
       {"brushsort", {"room.brushes", "n", "room.col", "d", "h", "s"}},
-      {"growbrush", {"room.spec", "room.col"}},
+      {"growbrush", {"room.defs", "room.col"}},
   };
   for (const auto& [program, arguments] : runs)
     EXPECT_EQ(test::run_tool_program(program, arguments, dir.path()).status, 0);
@@ -232,7 +232,7 @@ protected:
         std::make_shared<CollisionBrush>(box_brush(Vector3d(0, 0, 0), Vector3d(2, 2, 2)))};
     save_brushes((m_dir / "work/maps/level.brushes").string(), box);
     save_brushes((m_dir / "work/my.maps/level.brushes").string(), box);
-    write_specifier("three.spec", "three.xml");
+    write_specifier("three.defs", "three.xml");
   }
 
   void write_specifier(const std::string& name, const std::string& definitions) {
@@ -247,7 +247,7 @@ protected:
 };
 
 TEST_F(GrowbrushProgramTest, OneFilePerBounds) {
-  const test::ToolRun result = run({"three.spec", "maps/level.brushes"});
+  const test::ToolRun result = run({"three.defs", "maps/level.brushes"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "");
   const std::vector<Vector3d> maxima = {Vector3d(2.5, 2.5, 3), Vector3d(2.25, 2.25, 2.25), Vector3d(2, 2, 2)};
@@ -263,31 +263,31 @@ TEST_F(GrowbrushProgramTest, OneFilePerBounds) {
 }
 
 TEST_F(GrowbrushProgramTest, NamesFromTheLastPathComponent) {
-  EXPECT_EQ(run({"../three.spec", "./level.brushes"}, "work/maps").status, 0);
+  EXPECT_EQ(run({"../three.defs", "./level.brushes"}, "work/maps").status, 0);
   EXPECT_TRUE(std::filesystem::exists(m_dir / "work/maps/level-2.ebr"));
   EXPECT_FALSE(std::filesystem::exists(m_dir / "work/maps/-0.ebr"));
 
-  EXPECT_EQ(run({"three.spec", "my.maps/level.brushes"}).status, 0);
+  EXPECT_EQ(run({"three.defs", "my.maps/level.brushes"}).status, 0);
   EXPECT_TRUE(std::filesystem::exists(m_dir / "work/my.maps/level-0.ebr"));
 }
 
 TEST_F(GrowbrushProgramTest, Failures) {
-  write_specifier("climb.spec", "../three.xml");
-  write_specifier("absolute.spec", (m_dir / "bin/resources/settings/three.xml").string());
-  write_specifier("missing.spec", "missing.xml");
+  write_specifier("climb.defs", "../three.xml");
+  write_specifier("absolute.defs", (m_dir / "bin/resources/settings/three.xml").string());
+  write_specifier("missing.defs", "missing.xml");
   const std::string settings = (m_dir / "bin/resources/settings/").string();
   struct Case {
     std::vector<std::string> arguments;
     std::string output;
   };
   const std::vector<Case> cases = {
-      {{"climb.spec", "maps/level.brushes"}, "Error: Resource name must not leave its directory: ../three.xml\n"},
-      {{"absolute.spec", "maps/level.brushes"},
+      {{"climb.defs", "maps/level.brushes"}, "Error: Resource name must not leave its directory: ../three.xml\n"},
+      {{"absolute.defs", "maps/level.brushes"},
        "Error: Resource name must be relative to its directory: " + settings + "three.xml\n"},
-      {{"missing.spec", "maps/level.brushes"}, "Error: Could not open " + settings + "missing.xml for reading\n"},
-      {{"nothing.spec", "maps/level.brushes"}, "Error: Could not open nothing.spec for reading\n"},
-      {{"three.spec", "maps/none.brushes"}, "Error: Could not open maps/none.brushes for reading\n"},
-      {{"three.spec"}, "Usage: growbrush <input definitions specifier> <input brushes>\n"},
+      {{"missing.defs", "maps/level.brushes"}, "Error: Could not open " + settings + "missing.xml for reading\n"},
+      {{"nothing.defs", "maps/level.brushes"}, "Error: Could not open nothing.defs for reading\n"},
+      {{"three.defs", "maps/none.brushes"}, "Error: Could not open maps/none.brushes for reading\n"},
+      {{"three.defs"}, "Usage: growbrush <input definitions specifier> <input brushes>\n"},
   };
   for (const Case& c : cases) {
     const test::ToolRun result = run(c.arguments);

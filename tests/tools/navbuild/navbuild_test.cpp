@@ -24,7 +24,7 @@ std::string onion_tree_file(int mapCount, const std::string& secondVertex = "( 1
 
 TEST(NavbuildTest, FailuresPrintOneLineAndWriteNoNavFile) {
   test::TempDir dir;
-  write_file(dir / "test.spec", TEST_DEFINITIONS);
+  write_file(dir / "test.defs", TEST_DEFINITIONS);
   write_file(dir / "one-map.otr", onion_tree_file(1));
   write_file(dir / "vertical.otr", onion_tree_file(3, "( 0 0 1 )"));
   struct Case {
@@ -33,13 +33,13 @@ TEST(NavbuildTest, FailuresPrintOneLineAndWriteNoNavFile) {
   };
   const std::vector<Case> cases = {
       {{}, USAGE},
-      {{"test.spec", "one-map.otr"}, USAGE},
-      {{"test.spec", "one-map.otr", "out.nav", "extra"}, USAGE},
-      {{"missing.spec", "one-map.otr", "out.nav"}, "Error: Could not open missing.spec for reading\n"},
-      {{"test.spec", "missing.otr", "out.nav"}, "Error: Could not open missing.otr for reading\n"},
+      {{"test.defs", "one-map.otr"}, USAGE},
+      {{"test.defs", "one-map.otr", "out.nav", "extra"}, USAGE},
+      {{"missing.defs", "one-map.otr", "out.nav"}, "Error: Could not open missing.defs for reading\n"},
+      {{"test.defs", "missing.otr", "out.nav"}, "Error: Could not open missing.otr for reading\n"},
       // The game's test definitions have three bounds.
-      {{"test.spec", "one-map.otr", "out.nav"}, "Error: There must be exactly one bounds per map in the onion tree\n"},
-      {{"test.spec", "vertical.otr", "out.nav"},
+      {{"test.defs", "one-map.otr", "out.nav"}, "Error: There must be exactly one bounds per map in the onion tree\n"},
+      {{"test.defs", "vertical.otr", "out.nav"},
        "Error: Bad input to the navigation mesh generator: one of the polygons was vertical\n"},
   };
   for (const Case& c : cases) {
@@ -59,10 +59,10 @@ TEST(NavbuildTest, NoBoundsMarkedForNavigationGiveAnEmptySection) {
              "<definitions><objects><bounds>"
              "<bound name=\"Crate\" type=\"aabb\" sx=\"1\" sy=\"1\" sz=\"1\" nav=\"false\"/>"
              "</bounds></objects></definitions>\n");
-  write_file(dir / "walls.spec", "DefinitionsSpecifier\n{\nwalls.xml\n}\n");
+  write_file(dir / "walls.defs", "DefinitionsSpecifier\n{\nwalls.xml\n}\n");
   write_file(dir / "one-map.otr", onion_tree_file(1));
   const test::ToolRun run =
-      run_tool_program((dir / "bin/navbuild").string(), {"walls.spec", "one-map.otr", "crate"}, dir.path());
+      run_tool_program((dir / "bin/navbuild").string(), {"walls.defs", "one-map.otr", "crate"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "");
   // The output name is used as given, with no extension added.

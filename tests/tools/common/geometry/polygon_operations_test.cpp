@@ -65,8 +65,8 @@ TEST(PolygonOperationsTest, SplitSquareBackFirstWhicheverSideStarts) {
   const std::vector<Vector3d> frontHalf = {{0, -1, 0}, {1, -1, 0}, {1, 1, 0}, {0, 1, 0}};
   {
     const auto [back, front] = split_polygon(x0, col({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}));
-    expect_vertices(positions(*back), {{-1, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-1, 1, 0}});
-    expect_vertices(positions(*front), {{0, -1, 0}, {1, -1, 0}, {1, 1, 0}, {0, 1, 0}});
+    expect_vertices(positions(*back), backHalf);
+    expect_vertices(positions(*front), frontHalf);
   }
   {
     const auto [back, front] = split_polygon(x0, col({{1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, -1, 0}}));
