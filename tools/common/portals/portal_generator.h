@@ -41,9 +41,10 @@ public:
 
   // Every portal of the tree, each followed by its reversed twin.
   std::shared_ptr<PortalList> generate_portals(const Tree& tree) {
+    const std::vector<OpenSubtree> open = find_open_subtrees(tree);
     auto portals = std::make_shared<PortalList>();
     for (const Plane& plane : find_unique_planes(collect_split_planes(tree))) {
-      portals->splice(portals->end(), clip_to_tree(make_initial_portal(plane), tree));
+      portals->splice(portals->end(), clip(make_initial_portal(plane), tree.root().get(), PORTAL_PLANE_NOT_MET, &open));
     }
     for (auto it = portals->begin(); it != portals->end(); ++it) {
       std::shared_ptr<Poly> twin = flipped_winding(**it);
@@ -90,7 +91,8 @@ public:
 
   // The fragments of the portal that survive the whole tree.
   PortalList clip_to_tree(const std::shared_ptr<Poly>& portal, const Tree& tree) {
-    return clip_to_subtree(portal, tree.root().get(), PORTAL_PLANE_NOT_MET);
+    const std::vector<OpenSubtree> open = find_open_subtrees(tree);
+    return clip(portal, tree.root().get(), PORTAL_PLANE_NOT_MET, &open);
   }
 
   // The fragments of the portal that survive the subtree. A fragment meeting its own plane first
@@ -98,6 +100,66 @@ public:
   // side in front of it (to find its to-leaf). Works with an explicit stack in the order the
   // recursive description gives, since trees may be as deep as the level has polygons.
   PortalList clip_to_subtree(const std::shared_ptr<Poly>& portal, const Node* node, int flag) {
+    return clip(portal, node, flag, nullptr);
+  }
+
+protected:
+  // The fragments of the portal that survive reaching the leaf with the side flag given.
+  virtual PortalList clip_to_leaf(const std::shared_ptr<Poly>& portal, const Leaf& leaf, int flag) = 0;
+
+  // False when clip_to_leaf keeps no fragment that reaches the leaf, whatever its flag.
+  virtual bool may_keep_fragments(const Leaf& leaf) const = 0;
+
+private:
+  // What a subtree offers a fragment: a leaf that may keep it, and a branch with such leaves on
+  // both sides (where a fragment meeting its plane could become a portal).
+  struct OpenSubtree {
+    bool keepingLeaf = false;
+    bool twoSidedBranch = false;
+  };
+
+  // What every node of the tree offers, by node index; children are marked before their parents
+  // (an explicit stack: trees may be as deep as the level has polygons).
+  std::vector<OpenSubtree> find_open_subtrees(const Tree& tree) const {
+    std::vector<OpenSubtree> open(tree.nodes().size());
+    const auto of = [&open](const Node* node) -> OpenSubtree& {
+      return open.at(static_cast<std::size_t>(node->node_index()));
+    };
+    std::vector<std::pair<const Node*, bool>> pending{{tree.root().get(), false}};
+    while (!pending.empty()) {
+      const auto [node, childrenDone] = pending.back();
+      pending.pop_back();
+      if (const Leaf* leaf = node->as_leaf()) {
+        of(node).keepingLeaf = may_keep_fragments(*leaf);
+        continue;
+      }
+      const auto* branch = node->as_branch();
+      if (!childrenDone) {
+        pending.push_back({node, true});
+        pending.push_back({branch->right().get(), false});
+        pending.push_back({branch->left().get(), false});
+        continue;
+      }
+      const OpenSubtree left = of(branch->left().get());
+      const OpenSubtree right = of(branch->right().get());
+      of(node).keepingLeaf = left.keepingLeaf || right.keepingLeaf;
+      of(node).twoSidedBranch = (left.keepingLeaf && right.keepingLeaf) || left.twoSidedBranch || right.twoSidedBranch;
+    }
+    return open;
+  }
+
+  // clip_to_subtree. With what the nodes offer (open), a fragment is given up as soon as no leaf
+  // it can still reach would keep it: one that has not met its plane needs a branch below with
+  // leaves that may keep it on both sides, and one that has, a leaf below that may keep it. The
+  // result is the same; without this, every plane's square of a convex room would be split all
+  // the way down the room's chain of branches, only to die in its solid leaves.
+  PortalList clip(const std::shared_ptr<Poly>& portal, const Node* node, int flag,
+                  const std::vector<OpenSubtree>* open) {
+    const auto mayYieldPortals = [open](const Node* at, int atFlag) {
+      if (!open) return true;
+      const OpenSubtree& offered = (*open).at(static_cast<std::size_t>(at->node_index()));
+      return atFlag == PORTAL_PLANE_NOT_MET ? offered.twoSidedBranch : offered.keepingLeaf;
+    };
     // Where a fragment goes next once it has found its from-leaf.
     struct Continuation {
       const Node* second;
@@ -115,6 +177,7 @@ public:
     while (!tasks.empty()) {
       Task task = std::move(tasks.back());
       tasks.pop_back();
+      if (!mayYieldPortals(task.node, task.flag)) continue;
 
       if (const Leaf* leaf = task.node->as_leaf()) {
         PortalList survivors = clip_to_leaf(task.portal, *leaf, task.flag);
@@ -148,6 +211,8 @@ public:
         const bool sameFacing = task.portal->normal() * splitter.normal() > 0;
         const Node* first = sameFacing ? branch->right().get() : branch->left().get();
         const Node* second = sameFacing ? branch->left().get() : branch->right().get();
+        // What survives the first side must then survive the second.
+        if (!mayYieldPortals(second, PORTAL_TO_TO_LEAF)) break;
         auto continuation = std::make_shared<const Continuation>(Continuation{second, task.continuation});
         tasks.push_back({task.portal, first, PORTAL_TO_FROM_LEAF, std::move(continuation)});
         break;
@@ -158,10 +223,6 @@ public:
     }
     return result;
   }
-
-protected:
-  // The fragments of the portal that survive reaching the leaf with the side flag given.
-  virtual PortalList clip_to_leaf(const std::shared_ptr<Poly>& portal, const Leaf& leaf, int flag) = 0;
 };
 
 } // namespace korv

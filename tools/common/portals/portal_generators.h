@@ -15,6 +15,7 @@ namespace korv {
 class PortalGenerator : public BasePortalGenerator<PortalPolygon, BSPTree> {
 protected:
   PortalList clip_to_leaf(const std::shared_ptr<PortalPolygon>& portal, const BSPLeaf& leaf, int flag) override;
+  bool may_keep_fragments(const BSPLeaf& leaf) const override { return !leaf.is_solid(); }
 };
 
 // Portals of an onion tree: a fragment survives a leaf that is empty in some map, and a portal
@@ -26,6 +27,7 @@ public:
 
 protected:
   PortalList clip_to_leaf(const std::shared_ptr<OnionPortalPolygon>& portal, const OnionLeaf& leaf, int flag) override;
+  bool may_keep_fragments(const OnionLeaf& leaf) const override { return !leaf.solidity().all(); }
 };
 
 } // namespace korv

@@ -1,3 +1,4 @@
+#include "tools/bspbuild/bsp_compiler.h"
 #include "tools/common/portals/portal_files.h"
 
 #include "tests/tools/support/tool_test_support.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <sstream>
 
 namespace korv {
@@ -26,6 +28,85 @@ template <typename Poly> std::string portal_lines(const std::list<std::shared_pt
   for (const auto& portal : portals)
     write_polygon_line(out, *portal);
   return out.str();
+}
+
+// Every plane's square clipped through the whole tree with no fragment given up early, each
+// portal followed by its twin: what generate_portals must give.
+template <typename Generator, typename Tree> std::string plainly_clipped_portal_lines(const Tree& tree) {
+  Generator generator;
+  typename Generator::PortalList portals;
+  for (const Plane& plane : generator.find_unique_planes(generator.collect_split_planes(tree))) {
+    for (const auto& portal :
+         generator.clip_to_subtree(generator.make_initial_portal(plane), tree.root().get(), PORTAL_PLANE_NOT_MET)) {
+      portals.push_back(portal);
+      auto twin = flipped_winding(*portal);
+      twin->auxiliary_data() = flip_portal_info(portal->auxiliary_data());
+      portals.push_back(twin);
+    }
+  }
+  return portal_lines(portals);
+}
+
+using Quad = std::shared_ptr<Polygon<Vector3d, ColPolyAuxData>>;
+
+// A room with pillars at random places, and a convex room of many walls.
+std::vector<Quad> level_polygons(bool pillars) {
+  std::vector<Quad> polygons;
+  const auto quad = [&](const Vector3d& a, const Vector3d& b, const Vector3d& c, const Vector3d& d) {
+    polygons.push_back(std::make_shared<Polygon<Vector3d, ColPolyAuxData>>(std::vector<Vector3d>{a, b, c, d},
+                                                                           ColPolyAuxData(0, false)));
+  };
+  if (!pillars) {
+    const int n = 40;
+    for (int i = 0; i < n; ++i) {
+      const double a0 = 2 * 3.141592654 * i / n, a1 = 2 * 3.141592654 * (i + 1) / n;
+      const Vector3d p(100 * std::cos(a0), 100 * std::sin(a0), 0), q(100 * std::cos(a1), 100 * std::sin(a1), 0);
+      quad(p, p + Vector3d(0, 0, 10), q + Vector3d(0, 0, 10), q);
+    }
+    return polygons;
+  }
+  // Box faces facing inwards (the room) or outwards (a pillar).
+  const auto box = [&](const Vector3d& lo, const Vector3d& hi, bool inwards) {
+    const Vector3d p000(lo.x, lo.y, lo.z), p100(hi.x, lo.y, lo.z), p110(hi.x, hi.y, lo.z), p010(lo.x, hi.y, lo.z);
+    const Vector3d p001(lo.x, lo.y, hi.z), p101(hi.x, lo.y, hi.z), p111(hi.x, hi.y, hi.z), p011(lo.x, hi.y, hi.z);
+    const auto face = [&](const Vector3d& a, const Vector3d& b, const Vector3d& c, const Vector3d& d) {
+      inwards ? quad(a, b, c, d) : quad(d, c, b, a);
+    };
+    face(p000, p001, p101, p100);
+    face(p010, p110, p111, p011);
+    face(p000, p010, p011, p001);
+    face(p100, p101, p111, p110);
+    if (inwards) {
+      face(p000, p100, p110, p010);
+      face(p001, p011, p111, p101);
+    }
+  };
+  box(Vector3d(0, 0, 0), Vector3d(60, 60, 8), true);
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> place(1, 28);
+  for (int k = 0; k < 12; ++k) {
+    const Vector3d centre(2 * place(random), 2 * place(random), 0);
+    box(centre - Vector3d(1, 1, 0), centre + Vector3d(1, 1, 8), false);
+  }
+  return polygons;
+}
+
+TEST(PortalGeneratorTest, GivingUpHopelessFragmentsEarlyChangesNothing) {
+  for (const bool pillars : {true, false}) {
+    BSPCompiler<Polygon<Vector3d, ColPolyAuxData>> compiler(level_polygons(pillars), {}, 4.0);
+    compiler.build_tree();
+    const BSPTree& tree = *compiler.tree();
+    PortalGenerator generator;
+    const std::string portals = portal_lines(*generator.generate_portals(tree));
+    EXPECT_EQ(portals, plainly_clipped_portal_lines<PortalGenerator>(tree)) << pillars;
+    EXPECT_EQ(portals.empty(), !pillars);
+  }
+  const auto onion = onion_tree("3\n5\n0 ( 001 ) 2 0 [ ]\n1 ( 100 ) 2 0 [ ]\n2 B 0 1 4 ( 0 0 1 0 )\n"
+                                "3 ( 111 ) 4 0 [ ]\n4 B 2 3 -1 ( 1 0 0 5 )\n");
+  OnionPortalGenerator generator;
+  const std::string portals = portal_lines(*generator.generate_portals(*onion));
+  EXPECT_EQ(portals, plainly_clipped_portal_lines<OnionPortalGenerator>(*onion));
+  EXPECT_FALSE(portals.empty());
 }
 
 TEST(PortalGeneratorTest, ClosedRoomHasNoPortals) {
