@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,8 @@ public:
       PolyIndexList backList;
       int backSolidity = SOLIDITY_UNKNOWN;
       std::shared_ptr<BSPNode> front, back;
+      // The counts of the list's candidate planes, as far as known; those of the back list.
+      ScoreTable scores, backScores;
     };
     std::vector<Frame> frames;
     frames.emplace_back(list, solidity);
@@ -88,16 +91,20 @@ public:
       Frame& frame = frames.back();
       std::shared_ptr<BSPNode> finished;
       if (frame.stage == 0) {
-        std::optional<PolyIndex> split = choose_split_poly(frame.list);
+        std::optional<PolyIndex> split = choose_split_poly(frame.list, frame.scores);
         if (split && frame.solidity == SOLIDITY_SOLID && split->isHint) split.reset();
         if (split) {
           PolyIndexList frontList;
-          partition(frame.list, *split, frame.splitter, frontList, frame.backList);
+          ScoreTable frontScores;
+          partition(frame.list, *split, frame.splitter, frontList, frame.backList, frame.scores, frontScores,
+                    frame.backScores);
           const int frontSolidity = split->isHint ? frame.solidity : SOLIDITY_EMPTY;
           frame.backSolidity = split->isHint ? frame.solidity : SOLIDITY_SOLID;
           frame.list = PolyIndexList();
+          frame.scores = ScoreTable();
           frame.stage = 1;
           frames.emplace_back(std::move(frontList), frontSolidity);
+          frames.back().scores = std::move(frontScores);
           continue;
         }
         finished = make_leaf(frame.list, nodes, frame.solidity);
@@ -114,6 +121,7 @@ public:
         parent.front = std::move(finished);
         parent.stage = 2;
         Frame back(std::move(parent.backList), parent.backSolidity);
+        back.scores = std::move(parent.backScores);
         frames.push_back(std::move(back));
       } else {
         parent.back = std::move(finished);
@@ -126,59 +134,113 @@ public:
   // other non-hint entries (plus 100000 for a hint), the earliest on ties; nothing when no entry
   // is a split candidate.
   std::optional<PolyIndex> choose_split_poly(const PolyIndexList& list) const {
+    ScoreTable scores;
+    return choose_split_poly(list, scores);
+  }
+
+private:
+  // The balance and splits of the non-hint entries of a list against a plane.
+  struct PlaneCounts {
+    int balance = 0;
+    int splits = 0;
+  };
+
+  // A plane's exact values: candidates whose planes are equal score the same (each classifies the
+  // other as coplanar, and every other entry the same way), so a plane is scored once per list.
+  struct PlaneKey {
+    double a, b, c, d;
+    explicit PlaneKey(const Plane& p) : a(p.a()), b(p.b()), c(p.c()), d(p.d()) {}
+    bool operator==(const PlaneKey&) const = default;
+  };
+  struct PlaneKeyHash {
+    std::size_t operator()(const PlaneKey& k) const {
+      std::size_t h = 0;
+      for (const double v : {k.a, k.b, k.c, k.d})
+        h = h * 1000003u ^ std::hash<double>()(v);
+      return h;
+    }
+  };
+  struct PlaneScore {
+    Plane plane;
+    Plane undirected;
+    PlaneCounts counts;
+    // False when the counting stopped early, the plane being unable to score below the best.
+    bool complete = true;
+  };
+  using ScoreTable = std::unordered_map<PlaneKey, PlaneScore, PlaneKeyHash>;
+
+  // A polygon that a list loses or gains, with its undirected plane.
+  struct Counted {
+    std::shared_ptr<Poly> polygon;
+    Plane undirected;
+  };
+
+  // The side of one polygon against a plane, as it counts in a score.
+  static void count_side(PlaneCounts& counts, const Poly& polygon, const Plane& undirectedPolygonPlane,
+                         const Plane& plane, const Plane& undirectedPlane, int sign) {
+    switch (classify_polygon_against_plane(polygon, undirectedPolygonPlane, plane, undirectedPlane)) {
+    case CP_BACK:
+      counts.balance -= sign;
+      break;
+    case CP_FRONT:
+      counts.balance += sign;
+      break;
+    case CP_STRADDLE:
+      counts.splits += sign;
+      break;
+    default:
+      break;
+    }
+  }
+
+  // choose_split_poly with the counts of the list's candidate planes as far as they are known
+  // (planes missing are counted here). A candidate's own polygon is coplanar with its plane, so
+  // counting it changes nothing.
+  std::optional<PolyIndex> choose_split_poly(const PolyIndexList& list, ScoreTable& scores) const {
     double best = 2147483647;
     std::optional<PolyIndex> result;
     int nonHints = 0;
     for (const PolyIndex& entry : list)
       nonHints += entry.isHint ? 0 : 1;
 
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (!list[i].splitCandidate) continue;
-      const PolygonPlanes& candidate = m_planes[list[i].index];
-      const double hintCost = list[i].isHint ? 100000 : 0;
-      int balance = 0, splits = 0;
-      int remaining = nonHints - (list[i].isHint ? 0 : 1);
-      bool hopeless = false;
-      for (std::size_t j = 0; j < list.size(); ++j) {
-        if (j == i || list[j].isHint) continue;
-        const int k = list[j].index;
-        switch (classify_polygon_against_plane(*m_polygons[k], m_planes[k].undirected, candidate.plane,
-                                               candidate.undirected)) {
-        case CP_BACK:
-          --balance;
-          break;
-        case CP_FRONT:
-          ++balance;
-          break;
-        case CP_STRADDLE:
-          ++splits;
-          break;
-        default:
-          break;
-        }
-        // Give up on a candidate that can no longer score below the best: the final score is at
-        // least the balance that the remaining entries cannot undo plus the splits so far. Rounding
-        // is monotonic, so this bound never exceeds the final score and the choice is unchanged.
-        --remaining;
-        if (m_splitWeight >= 0 && result) {
-          const double bound = std::max(std::abs(balance) - remaining, 0) + m_splitWeight * splits + hintCost;
-          if (bound >= best) {
-            hopeless = true;
-            break;
+    for (const PolyIndex& entry : list) {
+      if (!entry.splitCandidate) continue;
+      const PolygonPlanes& candidate = m_planes[entry.index];
+      const double hintCost = entry.isHint ? 100000 : 0;
+      auto [it, added] = scores.try_emplace(PlaneKey(candidate.plane), candidate.plane, candidate.undirected);
+      PlaneScore& score = it->second;
+      if (added) {
+        PlaneCounts& counts = score.counts;
+        int remaining = nonHints;
+        for (const PolyIndex& other : list) {
+          if (other.isHint) continue;
+          count_side(counts, *m_polygons[other.index], m_planes[other.index].undirected, score.plane, score.undirected,
+                     1);
+          // Give up on a plane that can no longer score below the best, whichever candidate has
+          // it: the final score is at least the balance that the remaining entries cannot undo
+          // plus the splits so far. Rounding is monotonic, so this bound never exceeds the final
+          // score and the choice is unchanged; the best only falls, so the plane stays unable to
+          // win in this list.
+          --remaining;
+          if (remaining > 0 && m_splitWeight >= 0 && result) {
+            const double bound = std::max(std::abs(counts.balance) - remaining, 0) + m_splitWeight * counts.splits;
+            if (bound >= best) {
+              score.complete = false;
+              break;
+            }
           }
         }
       }
-      if (hopeless) continue;
-      const double score = std::abs(balance) + m_splitWeight * splits + hintCost;
-      if (score < best) {
-        best = score;
-        result = list[i];
+      if (!score.complete) continue;
+      const double value = std::abs(score.counts.balance) + m_splitWeight * score.counts.splits + hintCost;
+      if (value < best) {
+        best = value;
+        result = entry;
       }
     }
     return result;
   }
 
-private:
   // A polygon's plane and its undirected form, computed once per polygon.
   struct PolygonPlanes {
     Plane plane;
@@ -191,31 +253,45 @@ private:
   }
 
   // Sorts the entries of a list to the two sides of the splitter's plane, splitting the ones that
-  // straddle it: the back piece takes the polygon's place, the front piece is appended.
+  // straddle it: the back piece takes the polygon's place, the front piece is appended. The counts
+  // of the list's planes are carried to the two lists: a polygon's side of a plane does not change
+  // unless it was split, so a plane's counts change only by the entries a list loses and gains.
   void partition(const PolyIndexList& list, const PolyIndex& split, std::shared_ptr<Plane>& splitter,
-                 PolyIndexList& frontList, PolyIndexList& backList) {
+                 PolyIndexList& frontList, PolyIndexList& backList, const ScoreTable& scores, ScoreTable& frontScores,
+                 ScoreTable& backScores) {
     const PolygonPlanes planes = m_planes[split.index];
     splitter = std::make_shared<Plane>(planes.plane);
+    // The non-hint polygons each list loses (a split polygon is lost by both) and gains (pieces).
+    std::vector<Counted> frontLost, backLost, frontGained, backGained;
+    const auto counted = [this](int index) { return Counted{m_polygons[index], m_planes[index].undirected}; };
     for (const PolyIndex& entry : list) {
       const Poly& polygon = *m_polygons[entry.index];
       switch (
           classify_polygon_against_plane(polygon, m_planes[entry.index].undirected, planes.plane, planes.undirected)) {
       case CP_BACK:
         backList.push_back(entry);
+        if (!entry.isHint) frontLost.push_back(counted(entry.index));
         break;
       case CP_FRONT:
         frontList.push_back(entry);
+        if (!entry.isHint) backLost.push_back(counted(entry.index));
         break;
       case CP_COPLANAR: {
         const PolyIndex settled{entry.index, false, entry.isHint};
         if (polygon.normal() * planes.plane.normal() > 0) {
           frontList.push_back(settled);
+          if (!entry.isHint) backLost.push_back(counted(entry.index));
         } else {
           backList.push_back(settled);
+          if (!entry.isHint) frontLost.push_back(counted(entry.index));
         }
         break;
       }
       default: {
+        if (!entry.isHint) {
+          frontLost.push_back(counted(entry.index));
+          backLost.push_back(counted(entry.index));
+        }
         auto [back, front] = split_polygon(planes.plane, polygon);
         const int k = static_cast<int>(m_polygons.size());
         m_planes[entry.index] = planes_of(*back);
@@ -224,9 +300,38 @@ private:
         m_polygons.push_back(std::move(front));
         backList.push_back(entry);
         frontList.push_back({k, entry.splitCandidate, entry.isHint});
+        if (!entry.isHint) {
+          backGained.push_back(counted(entry.index));
+          frontGained.push_back(counted(k));
+        }
         break;
       }
       }
+    }
+    carry_scores(scores, frontList, frontLost, frontGained, frontScores);
+    carry_scores(scores, backList, backLost, backGained, backScores);
+  }
+
+  // The counts of a new list's candidate planes that the old list's counts give, when changing
+  // them costs less than counting the new list afresh; the others are counted when needed.
+  void carry_scores(const ScoreTable& scores, const PolyIndexList& list, const std::vector<Counted>& lost,
+                    const std::vector<Counted>& gained, ScoreTable& carried) const {
+    std::size_t nonHints = 0;
+    for (const PolyIndex& entry : list)
+      nonHints += entry.isHint ? 0 : 1;
+    if (lost.size() + gained.size() >= nonHints) return;
+    for (const PolyIndex& entry : list) {
+      if (!entry.splitCandidate) continue;
+      const PlaneKey key(m_planes[entry.index].plane);
+      if (carried.count(key)) continue;
+      const auto old = scores.find(key);
+      if (old == scores.end() || !old->second.complete) continue;
+      PlaneScore score = old->second;
+      for (const Counted& c : lost)
+        count_side(score.counts, *c.polygon, c.undirected, score.plane, score.undirected, -1);
+      for (const Counted& c : gained)
+        count_side(score.counts, *c.polygon, c.undirected, score.plane, score.undirected, 1);
+      carried.emplace(key, score);
     }
   }
 
