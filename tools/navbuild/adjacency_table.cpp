@@ -24,9 +24,10 @@ std::shared_ptr<AdjacencyList> build_adjacency_list(const NavMesh& mesh) {
   return std::make_shared<AdjacencyList>(std::move(edges));
 }
 
-AdjacencyTable::AdjacencyTable(const AdjacencyList& list) : m_size(list.size()) {
+AdjacencyTable::AdjacencyTable(const AdjacencyList& list)
+    : m_size(list.size()),
+      m_entries(static_cast<std::size_t>(m_size) * static_cast<std::size_t>(m_size), PathTable::NO_PATH_COST) {
   const std::size_t n = static_cast<std::size_t>(m_size);
-  m_entries.assign(n * n, PathTable::NO_PATH_COST);
   for (int row = 0; row < m_size; ++row) {
     float* entries = m_entries.data() + static_cast<std::size_t>(row) * n;
     entries[row] = 0;
@@ -37,6 +38,11 @@ AdjacencyTable::AdjacencyTable(const AdjacencyList& list) : m_size(list.size()) 
       entries[edge.destination] = edge.length;
     }
   }
+}
+
+LargeArray<float> AdjacencyTable::take_entries() && {
+  m_size = 0;
+  return std::move(m_entries);
 }
 
 float AdjacencyTable::operator()(int row, int column) const {

@@ -4,6 +4,7 @@
 
 #include "engine/nav/adjacency_list.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/util/large_array.h"
 
 #include <memory>
 #include <vector>
@@ -25,11 +26,14 @@ public:
   // The length of the edge from row to column; throws "AdjacencyTable: Index out of range".
   float operator()(int row, int column) const;
   // The entries row by row.
-  const std::vector<float>& entries() const { return m_entries; }
+  const LargeArray<float>& entries() const { return m_entries; }
+  // Gives the entries away (the path table builder works on them in place); the table is left
+  // empty.
+  LargeArray<float> take_entries() &&;
 
 private:
   int m_size;
-  std::vector<float> m_entries;
+  LargeArray<float> m_entries;
 };
 
 } // namespace korv

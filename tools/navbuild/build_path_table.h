@@ -12,5 +12,7 @@ namespace korv {
 // sums, a route replaced only by a strictly shorter one, each entry's next link the first link
 // after the start. No route: PathTable::NO_PATH_COST and next -1; the diagonal: cost 0, next -1.
 std::shared_ptr<PathTable> build_path_table(const AdjacencyTable& table);
+// The same, building the costs in the table's own entries instead of a copy of them.
+std::shared_ptr<PathTable> build_path_table(AdjacencyTable&& table);
 
 } // namespace korv

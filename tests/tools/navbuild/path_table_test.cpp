@@ -120,7 +120,7 @@ TEST(PathTableTest, EveryGroupingOfThePassesGivesTheSameBits) {
       const std::shared_ptr<PathTable> expected = path_table_with_fresh_tables(table);
       for (const RouteTiling& tiling : tilings) {
         const std::size_t size = static_cast<std::size_t>(n);
-        std::vector<float> cost(table.entries());
+        std::vector<float> cost(table.entries().begin(), table.entries().end());
         std::vector<std::int32_t> next(size * size, -1);
         for (std::size_t e = 0; e < size * size; ++e) {
           if (e % (size + 1) != 0 && cost[e] != NO_PATH) next[e] = static_cast<std::int32_t>(e % size);
