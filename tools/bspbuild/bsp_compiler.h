@@ -10,11 +10,12 @@
 #include "tools/common/geometry/polygon_operations.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -154,10 +155,13 @@ private:
   };
   struct PlaneKeyHash {
     std::size_t operator()(const PlaneKey& k) const {
-      std::size_t h = 0;
-      for (const double v : {k.a, k.b, k.c, k.d})
-        h = h * 1000003u ^ std::hash<double>()(v);
-      return h;
+      std::uint64_t h = 1469598103934665603ull;
+      for (const double v : {k.a, k.b, k.c, k.d}) {
+        // Adding 0 makes -0 into +0, so that equal values hash alike.
+        h = (h ^ std::bit_cast<std::uint64_t>(v + 0.0)) * 1099511628211ull;
+        h ^= h >> 29;
+      }
+      return static_cast<std::size_t>(h);
     }
   };
   struct PlaneScore {
@@ -167,7 +171,55 @@ private:
     // False when the counting stopped early, the plane being unable to score below the best.
     bool complete = true;
   };
-  using ScoreTable = std::unordered_map<PlaneKey, PlaneScore, PlaneKeyHash>;
+  // The scores of a list's planes by exact plane, in a flat table (one is made for every list).
+  class ScoreTable {
+  public:
+    std::size_t size() const { return m_scores.size(); }
+
+    // The score of the plane, or null.
+    const PlaneScore* find(const PlaneKey& key) const {
+      if (m_slots.empty()) return nullptr;
+      for (std::size_t slot = PlaneKeyHash()(key) & m_mask;; slot = (slot + 1) & m_mask) {
+        const int index = m_slots[slot];
+        if (index < 0) return nullptr;
+        if (m_keys[static_cast<std::size_t>(index)] == key) return &m_scores[static_cast<std::size_t>(index)];
+      }
+    }
+
+    // The score of the plane, or a new one made from the value given; true when new. The
+    // reference holds until the next insertion.
+    std::pair<PlaneScore&, bool> insert(const PlaneKey& key, const PlaneScore& value) {
+      if (2 * (m_scores.size() + 1) > m_slots.size()) grow();
+      std::size_t slot = PlaneKeyHash()(key) & m_mask;
+      for (;; slot = (slot + 1) & m_mask) {
+        const int index = m_slots[slot];
+        if (index < 0) break;
+        if (m_keys[static_cast<std::size_t>(index)] == key) return {m_scores[static_cast<std::size_t>(index)], false};
+      }
+      m_slots[slot] = static_cast<int>(m_scores.size());
+      m_keys.push_back(key);
+      m_scores.push_back(value);
+      return {m_scores.back(), true};
+    }
+
+  private:
+    void grow() {
+      const std::size_t slots = std::max<std::size_t>(16, 2 * m_slots.size());
+      m_slots.assign(slots, -1);
+      m_mask = slots - 1;
+      for (std::size_t index = 0; index < m_keys.size(); ++index) {
+        std::size_t slot = PlaneKeyHash()(m_keys[index]) & m_mask;
+        while (m_slots[slot] >= 0)
+          slot = (slot + 1) & m_mask;
+        m_slots[slot] = static_cast<int>(index);
+      }
+    }
+
+    std::vector<PlaneKey> m_keys;
+    std::vector<PlaneScore> m_scores;
+    std::vector<int> m_slots; // indices into m_keys, -1 where free; a power of two long
+    std::size_t m_mask = 0;
+  };
 
   // A polygon that a list loses or gains, with its undirected plane.
   struct Counted {
@@ -207,8 +259,8 @@ private:
       if (!entry.splitCandidate) continue;
       const PolygonPlanes& candidate = m_planes[entry.index];
       const double hintCost = entry.isHint ? 100000 : 0;
-      auto [it, added] = scores.try_emplace(PlaneKey(candidate.plane), candidate.plane, candidate.undirected);
-      PlaneScore& score = it->second;
+      auto [score, added] =
+          scores.insert(PlaneKey(candidate.plane), PlaneScore{candidate.plane, candidate.undirected, {}, true});
       if (added) {
         PlaneCounts& counts = score.counts;
         int remaining = nonHints;
@@ -319,19 +371,19 @@ private:
     std::size_t nonHints = 0;
     for (const PolyIndex& entry : list)
       nonHints += entry.isHint ? 0 : 1;
-    if (lost.size() + gained.size() >= nonHints) return;
+    if (4 * (lost.size() + gained.size()) >= nonHints) return;
     for (const PolyIndex& entry : list) {
       if (!entry.splitCandidate) continue;
       const PlaneKey key(m_planes[entry.index].plane);
-      if (carried.count(key)) continue;
-      const auto old = scores.find(key);
-      if (old == scores.end() || !old->second.complete) continue;
-      PlaneScore score = old->second;
+      if (carried.find(key)) continue;
+      const PlaneScore* old = scores.find(key);
+      if (!old || !old->complete) continue;
+      PlaneScore score = *old;
       for (const Counted& c : lost)
         count_side(score.counts, *c.polygon, c.undirected, score.plane, score.undirected, -1);
       for (const Counted& c : gained)
         count_side(score.counts, *c.polygon, c.undirected, score.plane, score.undirected, 1);
-      carried.emplace(key, score);
+      carried.insert(key, score);
     }
   }
 
