@@ -202,9 +202,20 @@ private:
       return {m_scores.back(), true};
     }
 
+    // Room for the number of planes given without growing.
+    void reserve(std::size_t planes) {
+      m_keys.reserve(planes);
+      m_scores.reserve(planes);
+      std::size_t slots = 16;
+      while (slots < 2 * planes)
+        slots *= 2;
+      if (slots > m_slots.size()) rehash(slots);
+    }
+
   private:
-    void grow() {
-      const std::size_t slots = std::max<std::size_t>(16, 2 * m_slots.size());
+    void grow() { rehash(std::max<std::size_t>(16, 2 * m_slots.size())); }
+
+    void rehash(std::size_t slots) {
       m_slots.assign(slots, -1);
       m_mask = slots - 1;
       for (std::size_t index = 0; index < m_keys.size(); ++index) {
@@ -254,6 +265,7 @@ private:
     int nonHints = 0;
     for (const PolyIndex& entry : list)
       nonHints += entry.isHint ? 0 : 1;
+    scores.reserve(list.size());
 
     for (const PolyIndex& entry : list) {
       if (!entry.splitCandidate) continue;
@@ -372,6 +384,7 @@ private:
     for (const PolyIndex& entry : list)
       nonHints += entry.isHint ? 0 : 1;
     if (4 * (lost.size() + gained.size()) >= nonHints) return;
+    carried.reserve(list.size());
     for (const PolyIndex& entry : list) {
       if (!entry.splitCandidate) continue;
       const PlaneKey key(m_planes[entry.index].plane);

@@ -319,7 +319,8 @@ TEST(BSPCompilerTest, WholeTreesAgreeWithAPlainBuild) {
     const double a = 2 * 3.141592654 * (i + 0.5) / 48;
     const Vector3d out(std::cos(a), std::sin(a), 0);
     const Vector3d foot = 19.9 * out;
-    pillaredRoom.push_back(col({foot, foot + Vector3d(0, 0, 3), foot + 3.0 * out + Vector3d(0, 0, 3), foot + 3.0 * out}));
+    pillaredRoom.push_back(
+        col({foot, foot + Vector3d(0, 0, 3), foot + 3.0 * out + Vector3d(0, 0, 3), foot + 3.0 * out}));
   }
   for (const Vector3d& centre : {Vector3d(3, 4, 0), Vector3d(-6, 1, 0), Vector3d(2, -7, 0)}) {
     const ColPolys pillar = box_faces(centre - Vector3d(1, 1, 0), centre + Vector3d(1, 1, 5), false);
