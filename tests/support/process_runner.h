@@ -116,7 +116,11 @@ inline ProgramRun run_program(const std::vector<std::string>& argv, const std::f
                               std::chrono::milliseconds timeLimit = std::chrono::seconds(120)) {
   std::string outPath = (std::filesystem::temp_directory_path() / "korv-program-XXXXXX").string();
   const int fd = mkstemp(outPath.data());
-  if (fd < 0) throw std::runtime_error("could not make a file for the output of " + argv.at(0));
+  if (fd < 0) {
+    std::string message = "could not make a file for the output of ";
+    message += argv.at(0);
+    throw std::runtime_error(message);
+  }
   close(fd);
   int status = -1;
   {
