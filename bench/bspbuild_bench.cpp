@@ -3,7 +3,7 @@
 // peak heap use during it.
 #include "bench/peak_memory.h"
 #include "bench/tool_inputs.h"
-#include "tools/common/bsp_compiler.h"
+#include "tools/bspbuild/bsp_compiler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,12 +30,12 @@ void compile(benchmark::State& state, const Polygons& polygons) {
 void BM_PillarHall(benchmark::State& state) {
   compile(state, korv::bench::pillar_hall(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_PillarHall)->Arg(2)->Arg(4)->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PillarHall)->Arg(2)->Arg(4)->Arg(8)->Arg(12)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 
 void BM_PrismRoom(benchmark::State& state) {
   compile(state, korv::bench::prism_room(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_PrismRoom)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrismRoom)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 void BM_TriangleSoup(benchmark::State& state) {
   compile(state, korv::bench::triangle_soup(static_cast<int>(state.range(0))));

@@ -5,8 +5,8 @@
 // resident memory of that run alone; "links" is the size of the path table.
 #include "engine/bounds/bounds.h"
 #include "engine/nav/nav_section.h"
-#include "tools/common/build_nav_manager.h"
-#include "tools/common/tree_files.h"
+#include "tools/common/portals/tree_files.h"
+#include "tools/navbuild/build_nav_manager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 // The Boost Graph Library's edge iterator holds an optional that GCC cannot prove set once inlined.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-#include "tools/common/adjacency_table.h"
-#include "tools/common/build_path_table.h"
+#include "tools/navbuild/adjacency_table.h"
+#include "tools/navbuild/build_path_table.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>

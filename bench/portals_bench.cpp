@@ -3,8 +3,8 @@
 // and the peak heap use during it.
 #include "bench/peak_memory.h"
 #include "bench/tool_inputs.h"
-#include "tools/common/bsp_compiler.h"
-#include "tools/common/portal_generators.h"
+#include "tools/bspbuild/bsp_compiler.h"
+#include "tools/common/portals/portal_generators.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,12 +30,12 @@ void generate(benchmark::State& state, const korv::bench::Polygons& polygons) {
 void BM_PillarHallPortals(benchmark::State& state) {
   generate(state, korv::bench::pillar_hall(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_PillarHallPortals)->Arg(2)->Arg(4)->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PillarHallPortals)->Arg(2)->Arg(4)->Arg(8)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 
 void BM_PrismRoomPortals(benchmark::State& state) {
   generate(state, korv::bench::prism_room(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_PrismRoomPortals)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrismRoomPortals)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

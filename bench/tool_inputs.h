@@ -1,7 +1,7 @@
 // Input generators of the tool benchmarks: level-like polygon sets of growing size.
 #pragma once
 
-#include "tools/common/tool_polygons.h"
+#include "tools/common/geometry/tool_polygons.h"
 
 #include <cmath>
 #include <memory>

@@ -16,7 +16,8 @@ enum PlaneClassification : int {
 // Points closer to a plane than this lie on it; also the tolerance of parallel tests.
 constexpr double PLANE_EPSILON = 0.001;
 
-// The points p with a*p.x + b*p.y + c*p.z = d; always stored with |(a, b, c)| = 1.
+// The points p with a*p.x + b*p.y + c*p.z = d; always stored with |(a, b, c)| = 1 and finite
+// components.
 class Plane {
 public:
   Plane(double a, double b, double c, double d);
@@ -36,7 +37,8 @@ public:
   PlaneClassification classify_point(const Vector3d& p) const;
 
 private:
-  // Divides the normal and d by the normal's length; refuses a zero normal.
+  // Divides the normal and d by the normal's length; refuses a zero normal and a normal or d that
+  // is not a finite number (before or after the division).
   void normalize();
 
   double m_a, m_b, m_c, m_d;

@@ -2,6 +2,7 @@
 
 #include "engine/io/blank_tokens.h"
 #include "engine/io/line_readers.h"
+#include "engine/io/output_file.h"
 #include "engine/util/number_conversion.h"
 
 #include <algorithm>
@@ -214,14 +215,18 @@ void write_adjacency_list(std::ostream& os, const AdjacencyList& list) {
 
 void write_path_table(std::ostream& os, const PathTable& table) {
   os << "PathTable\n{\n" << table.size() << '\n';
-  char record[kRecordBytes];
+  // A row of records at a time, straight from the table's arrays.
+  const std::size_t n = static_cast<std::size_t>(table.size());
+  std::vector<char> records(n * kRecordBytes);
   for (int row = 0; row < table.size(); ++row) {
-    for (int column = 0; column < table.size(); ++column) {
-      const PathTable::Entry& entry = table.entry(row, column);
-      put_u32(record, static_cast<std::uint32_t>(entry.next));
-      put_u32(record + 4, std::bit_cast<std::uint32_t>(entry.cost));
-      os.write(record, kRecordBytes);
+    const float* costs = table.costs(row);
+    const std::int32_t* nexts = table.nexts(row);
+    for (std::size_t column = 0; column < n; ++column) {
+      char* record = records.data() + column * kRecordBytes;
+      put_u32(record, static_cast<std::uint32_t>(nexts[column]));
+      put_u32(record + 4, std::bit_cast<std::uint32_t>(costs[column]));
     }
+    os.write(records.data(), static_cast<std::streamsize>(records.size()));
   }
   os << "\n}\n";
 }
@@ -239,12 +244,9 @@ void write_nav_section(std::ostream& os, const NavManager& manager) {
 }
 
 void save_nav_file(const std::string& fileName, const NavManager& manager) {
-  std::ofstream file(fileName, std::ios::binary);
-  if (!file) throw Exception("Could not open " + fileName + " for writing");
+  std::ofstream file = open_output_file(fileName, std::ios::binary);
   write_nav_section(file, manager);
-  // A failed write (a full disk) must not pass for a written file.
-  file.flush();
-  if (!file) throw Exception("Could not write " + fileName);
+  finish_output_file(file, fileName);
 }
 
 } // namespace korv

@@ -26,7 +26,7 @@ void write_nav_mesh(std::ostream& os, const NavMesh& mesh);
 void write_adjacency_list(std::ostream& os, const AdjacencyList& list);
 void write_path_table(std::ostream& os, const PathTable& table);
 // Writes the section as the whole of a file opened in binary mode; throws "Could not open " +
-// fileName + " for writing".
+// fileName + " for writing", or "Could not write " + fileName when the writing fails.
 void save_nav_file(const std::string& fileName, const NavManager& manager);
 
 } // namespace korv

@@ -1,5 +1,5 @@
-// Starting programs from tests: a program with its output captured in files, a private X server,
-// and shell commands run against that server.
+// Starting programs from tests: a program with its output captured in files, a program run to its
+// end, a private X server, and shell commands run against that server.
 #pragma once
 
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -26,12 +27,15 @@ namespace korv::test {
 class ChildProcess {
 public:
   // Starts argv[0] with the arguments, the environment changed by `env` (an empty value removes
-  // the variable) and standard output and error written to the given files.
+  // the variable) and standard output and error written to the given files; in the working folder
+  // given, or the test's own when it is empty.
   ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-               const std::filesystem::path& out, const std::filesystem::path& err) {
+               const std::filesystem::path& out, const std::filesystem::path& err,
+               const std::filesystem::path& workingDir = {}) {
     m_pid = fork();
     if (m_pid < 0) throw std::runtime_error("fork failed");
     if (m_pid == 0) {
+      if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
       for (const auto& [name, value] : env) {
         if (value.empty()) {
           unsetenv(name.c_str());
@@ -98,6 +102,41 @@ private:
   pid_t m_pid = -1;
   std::optional<int> m_status;
 };
+
+// What a program that ran to its end printed on standard output, and its exit status (-1 when a
+// signal ended it, or when it was still running at the time limit and was stopped).
+struct ProgramRun {
+  std::string output;
+  int status;
+};
+
+// Runs argv[0] with the arguments in the working folder given and waits for it to end; standard
+// error is discarded, so that anything the program wrongly writes there is missing from the output.
+inline ProgramRun run_program(const std::vector<std::string>& argv, const std::filesystem::path& workingDir,
+                              std::chrono::milliseconds timeLimit = std::chrono::seconds(120)) {
+  std::string outPath = (std::filesystem::temp_directory_path() / "korv-program-XXXXXX").string();
+  const int fd = mkstemp(outPath.data());
+  if (fd < 0) {
+    std::string message = "could not make a file for the output of ";
+    message += argv.at(0);
+    throw std::runtime_error(message);
+  }
+  close(fd);
+  int status = -1;
+  {
+    ChildProcess child(argv, {}, outPath, "/dev/null", workingDir);
+    if (const std::optional<int> ended = child.wait_for_exit(timeLimit)) {
+      status = *ended;
+    } else {
+      child.terminate();
+    }
+  }
+  std::ifstream in(outPath, std::ios::binary);
+  std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::filesystem::remove(outPath);
+  return {output, status};
+}
 
 // An X server of the test's own (Xvfb), so that tests running side by side neither share a pointer
 // nor cover each other's windows. Display numbers are claimed through the X servers' lock files,

@@ -5,10 +5,10 @@
 #include "engine/trees/find_leaf_index.h"
 #include "tests/tools/support/nav_checks.h"
 #include "tests/tools/support/tool_test_support.h"
-#include "tools/common/brush_file.h"
-#include "tools/common/brush_kinds.h"
-#include "tools/common/tool_polygons.h"
-#include "tools/common/tree_files.h"
+#include "tools/common/brushes/brush_file.h"
+#include "tools/common/brushes/brush_kinds.h"
+#include "tools/common/geometry/tool_polygons.h"
+#include "tools/common/portals/tree_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The tools run as programs: their command lines, messages and exit statuses, and their outputs
 // read back through the engine's readers.
-#include "tools/common/portal_files.h"
-#include "tools/common/tool_polygons.h"
-#include "tools/common/tree_files.h"
+#include "tools/common/geometry/tool_polygons.h"
+#include "tools/common/portals/portal_files.h"
+#include "tools/common/portals/tree_files.h"
 
 #include "engine/trees/find_leaf_index.h"
 
@@ -20,6 +20,8 @@ const std::string BSPBUILD_USAGE =
 const std::string BSPPORTALS_USAGE = "Usage: bspportals {-r|-c} <input filename> <output filename>\n";
 const std::string LAYERPORTALS_USAGE = "Usage: layerportals {-r|-c} <input filename> <output filename>\n";
 
+const std::string NOT_FINITE = "Error: Invalid Parameter: The plane's normal and distance must be finite numbers\n";
+
 std::string data(const std::string& name) { return test::data_file("tools/" + name).string(); }
 
 // One run of a tool: its arguments, and what it must print and return.
@@ -30,11 +32,16 @@ struct Case {
   int status;
 };
 
-// Runs each case in a folder that holds a BSP tree file "two.bsp".
+// Runs each case in a folder that holds a BSP tree file "two.bsp" and triangles with one
+// coordinate of 1e308 (whose plane is no finite number) and of 1e150, of either polygon type.
 void run_cases(const std::vector<Case>& cases) {
   test::TempDir dir;
   test::write_file(dir / "two.bsp",
                    "Polygons\n{\n0\n}\nBSPTree\n{\n3\n0 E 2 0 [ ]\n1 E 2 0 [ ]\n2 B 0 1 -1 ( 0 0 1 0 )\n}\n");
+  for (const std::string y : {"1e308", "1e150"}) {
+    test::write_file(dir / ("render-" + y + ".txt"), "3 ( 0 " + y + " 0 0 0 ) ( 16 7.5 8 0 0 ) ( 0 7.5 8 0 0 ) x\n");
+    test::write_file(dir / ("collision-" + y + ".txt"), "3 ( 0 " + y + " 0 ) ( 16 7.5 8 ) ( 0 7.5 8 ) [ 0 1 ]\n");
+  }
   for (const Case& c : cases) {
     const test::ToolRun run = test::run_tool_program(c.program, c.arguments, dir.path());
     std::string line = c.program;
@@ -72,6 +79,11 @@ TEST(ToolProgramsTest, BspbuildCommandLines) {
       {"bspbuild", {"-c", box, data("hall_hint.txt"), "out"}, "Error: Bad auxiliary data on line 1\n", 1},
       {"bspbuild", {"-r", box, "nohints", "out"}, "Error: Incorrect number of vector components\n", 1},
       {"bspbuild", {"-c", data("empty.txt"), "nohints", "out"}, "Error: Unknown solidity descriptor for leaf\n", 1},
+      // A plane that is no finite number is refused, not split by for ever.
+      {"bspbuild", {"-r", "render-1e308.txt", "nohints", "huge"}, NOT_FINITE, 1},
+      {"bspbuild", {"-c", "collision-1e308.txt", "nohints", "huge"}, NOT_FINITE, 1},
+      {"bspbuild", {"-r", "render-1e150.txt", "nohints", "large"}, "", 0},
+      {"bspbuild", {"-c", "collision-1e150.txt", "nohints", "large"}, "", 0},
   });
 }
 

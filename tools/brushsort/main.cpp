@@ -1,5 +1,5 @@
 // brushsort: divides render brushes by brush function.
-#include "tools/common/brush_sorting.h"
+#include "tools/common/brushes/brush_sorting.h"
 #include "tools/common/tool_frame.h"
 
 #include <string>

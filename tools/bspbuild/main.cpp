@@ -1,9 +1,9 @@
 // bspbuild: compiles render or collision polygons, optionally steered by hint polygons, into a
 // BSP tree file.
-#include "tools/common/build_bsp_file.h"
-#include "tools/common/command_line.h"
+#include "tools/bspbuild/build_bsp_file.h"
+#include "tools/bspbuild/command_line.h"
+#include "tools/common/geometry/tool_polygons.h"
 #include "tools/common/tool_frame.h"
-#include "tools/common/tool_polygons.h"
 
 #include <string>
 #include <vector>
@@ -26,12 +26,9 @@ int main(int argc, char* argv[]) {
       if (!weight) quit_with_usage();
       splitWeight = *weight;
     }
-    if (args[1] == "-r") {
-      korv::build_bsp_file<korv::TexturedPolygon>(args[4], splitWeight, args[3], args[2]);
-    } else if (args[1] == "-c") {
-      korv::build_bsp_file<korv::CollisionPolygon>(args[4], splitWeight, args[3], args[2]);
-    } else {
-      quit_with_usage();
-    }
+    const bool known = korv::with_polygon_type(args[1], [&](auto type) {
+      korv::build_bsp_file<typename decltype(type)::type>(args[4], splitWeight, args[3], args[2]);
+    });
+    if (!known) quit_with_usage();
   });
 }

@@ -1,5 +1,5 @@
 // colbrush: render brushes to collision brushes, in the layout without brush functions.
-#include "tools/common/brush_sorting.h"
+#include "tools/common/brushes/brush_sorting.h"
 #include "tools/common/tool_frame.h"
 
 #include <string>

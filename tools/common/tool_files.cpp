@@ -16,15 +16,4 @@ std::ifstream open_input_file(const std::string& name) {
   return in;
 }
 
-std::ofstream open_output_file(const std::string& name) {
-  std::ofstream out(name, std::ios::out | std::ios::trunc);
-  if (!out) throw Exception("Could not open " + name + " for writing");
-  return out;
-}
-
-void finish_output_file(std::ofstream& out, const std::string& name) {
-  out.flush();
-  if (!out) throw Exception("Could not write " + name);
-}
-
 } // namespace korv

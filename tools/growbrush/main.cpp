@@ -1,6 +1,6 @@
 // growbrush: one expanded collision brush file per bounds of the game's definitions.
-#include "tools/common/brush_expansion.h"
 #include "tools/common/tool_frame.h"
+#include "tools/growbrush/brush_expansion.h"
 
 #include <string>
 #include <vector>

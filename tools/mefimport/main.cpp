@@ -1,6 +1,6 @@
 // mefimport: an editor map to render brushes, a definitions specifier and lights.
-#include "tools/common/mef_import.h"
 #include "tools/common/tool_frame.h"
+#include "tools/mefimport/mef_import.h"
 
 #include <string>
 #include <vector>

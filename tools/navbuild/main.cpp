@@ -1,7 +1,7 @@
 // navbuild: writes the nav file of an onion tree file, with a nav mesh, link graph and path table
 // for every map whose bounds the definitions mark for navigation.
-#include "tools/common/build_nav_file.h"
 #include "tools/common/tool_frame.h"
+#include "tools/navbuild/build_nav_file.h"
 
 #include <string>
 #include <vector>

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 namespace korv {
 namespace {
 
@@ -27,6 +31,36 @@ TEST(PlaneTest, ZeroNormalIsAnInvalidParameter) {
               "Invalid Parameter: The plane's normal must be non-zero");
   }
   EXPECT_NO_THROW(Plane(Vector3d(1.1e-10, 0, 0), 1.0));
+}
+
+TEST(PlaneTest, NonFiniteNormalOrDistanceIsAnInvalidParameter) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::string refused = "Invalid Parameter: The plane's normal and distance must be finite numbers";
+  struct Case {
+    double a, b, c, d;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {inf, 0, 0, 0, refused},
+      {0, nan, 1, 0, refused},
+      {0, 0, -inf, 5, refused},
+      {0, 0, 1, inf, refused},
+      {0, 0, 1, nan, refused},
+      // The length of a finite normal overflows: it is no finite number either.
+      {1e200, 1e200, 0, 0, refused},
+      // d divided by a short normal overflows.
+      {1e-9, 0, 0, 1e300, refused},
+      {1e150, 1e150, 0, 1e300, "no exception"},
+      {0, 0, 1e-9, 1e299, "no exception"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(message_of([&] { Plane(c.a, c.b, c.c, c.d); }), c.message)
+        << c.a << ' ' << c.b << ' ' << c.c << ' ' << c.d;
+  }
+  // A triangle with a coordinate of 1e308 has a normal whose length overflows.
+  const Vector3d p(0, 1e308, 0), q(16, 7.5, 8), r(0, 7.5, 8);
+  EXPECT_EQ(message_of([&] { Plane(cross(q - p, r - p), p); }), refused);
 }
 
 TEST(PlaneTest, ClassifyPoint) {
