@@ -147,7 +147,9 @@ public:
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     for (int attempt = 0; attempt < 64; ++attempt) {
       const int number = 200 + (static_cast<int>(getpid()) * 31 + attempt * 7) % 700;
-      const std::string display = ":" + std::to_string(number);
+      // Built by appending: GCC 12's Release build warns falsely on a one-character prefix.
+      std::string display(1, ':');
+      display += std::to_string(number);
       m_pid = fork();
       if (m_pid < 0) throw std::runtime_error("fork failed");
       if (m_pid == 0) {
