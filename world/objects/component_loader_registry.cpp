@@ -12,6 +12,7 @@
 #include "world/components/cmp_position.h"
 #include "world/components/cmp_simulation.h"
 #include "world/components/cmp_usables.h"
+#include "world/yokes/cmp_user_biped_yoke.h"
 
 #include <map>
 #include <utility>
@@ -62,11 +63,12 @@ void fill(RegistryMaps& maps) {
   maps.loaders.emplace("Position", &CmpPosition::load);
   maps.loaders.emplace("Simulation", &CmpSimulation::load);
 
-  // What a player picks up, takes or uses.
+  // What a player picks up, takes or uses, and the player's own yoke.
   maps.loaders.emplace("ConsumeActivatable", &CmpConsumeActivatable::load);
   maps.loaders.emplace("ItemActivatable", &CmpItemActivatable::load);
   maps.loaders.emplace("ProjectileWeaponUsable", &CmpProjectileWeaponUsable::load);
   maps.loaders.emplace("ScriptedUsable", &CmpScriptedUsable::load);
+  maps.loaders.emplace("UserBipedYoke", &CmpUserBipedYoke::load);
 }
 
 // The maps, filled on first use.
