@@ -24,7 +24,8 @@ void load_level_textures(const std::set<std::string>& names, GeometryRenderer& r
   const std::filesystem::path directory = determine_textures_directory();
   for (const std::string& name : names) {
     // Level textures are always PNG files, whatever the name says.
-    const std::filesystem::path path = join_resource_name(directory, name + ".png");
+    std::filesystem::path path = join_resource_name(directory, name);
+    path += ".png";
     renderer.m_textures[name] = make_image24_texture(load_png24(path.string()), false);
   }
 }
