@@ -37,6 +37,7 @@ public:
     m_boneConfigurations[boneName] = configuration;
   }
   void clear_bone_configurations() { m_boneConfigurations.clear(); }
+  const BoneConfigurations& bone_configurations() const { return m_boneConfigurations; }
 
   // The current pose on the skeleton's bones, with the bone configurations applied.
   ConfiguredPosePtr configured_pose(const Skeleton& skeleton) const;
