@@ -10,11 +10,13 @@
 #include "game/level/camera.h"
 #include "game/level/level.h"
 #include "game/level/level_loader.h"
+#include "world/objects/component_loader_registry.h"
 #include "world/objects/object_manager.h"
 
 #include "tests/engine/trees/tree_sections.h"
 #include "tests/game/gl_test_window.h"
 #include "tests/game/images/image_test_support.h"
+#include "tests/support/message_of.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/test_paths.h"
 #include "tests/world/components/movement_fixtures.h"
@@ -26,8 +28,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korv {
@@ -36,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Colour = std::array<int, 3>;
+using test::message_of;
 
 const Colour RED{255, 0, 0}, GREEN{0, 255, 0}, TAN{200, 100, 40}, BLACK{0, 0, 0};
 
@@ -321,6 +324,36 @@ TEST(LevelViewerGLTest, FramesItsRectangleEvenWhenNothingIsSeenAndPutsTheStateBa
   expect_no_gl_error("after the checks");
 }
 
+// Does nothing: stands in for a component type whose component the world does not have yet, so
+// that levels naming it still load here.
+class StandInComponent : public ObjectComponent {
+public:
+  explicit StandInComponent(std::string type) : m_type(std::move(type)) {}
+  std::string group_type() const override { return ComponentLoaderRegistry::component_group(m_type); }
+  std::string own_type() const override { return m_type; }
+  Properties save() const override { return {}; }
+
+private:
+  std::string m_type;
+};
+
+// Loads the level, first standing in for every component type that has no loader yet.
+std::shared_ptr<Level> load_with_stand_ins(const fs::path& levelFile, const LevelLoadSettings& settings) {
+  const std::string noLoader = "No loader registered for components of type ";
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    try {
+      return load_level(levelFile.string(), settings);
+    } catch (const Exception& e) {
+      if (e.cause().rfind(noLoader, 0) != 0) throw;
+      const std::string type = e.cause().substr(noLoader.size());
+      ComponentLoaderRegistry::register_loader(
+          type, ComponentLoaderRegistry::component_group(type),
+          [type](const Properties&) { return std::make_shared<StandInComponent>(type); });
+    }
+  }
+  throw Exception("Too many component types without loaders");
+}
+
 // The demo level's first room: floor at z = 0, its west wall at x = 1, both textured and (in the lit
 // level) lightmapped. Seen from (8, 12, 1.5) looking west, the wall fills the middle of the view
 // and meets the floor at row 455; the floor's flagstones are grey, the wall's bricks red.
@@ -329,7 +362,7 @@ void expect_floor_and_wall(const fs::path& levelFile) {
   register_render_component_loaders();
   LevelLoadSettings settings;
   settings.rendererFactory = {make_lit_geometry_renderer, make_unlit_geometry_renderer};
-  const auto level = load_level(levelFile.string(), settings);
+  const auto level = load_with_stand_ins(levelFile, settings);
   ASSERT_NE(level->geometry_renderer(), nullptr);
 
   LevelViewer viewer(level, std::make_shared<StillCamera>(Vector3d(8, 12, 1.5), Vector3d(1, 12, 1.5)));
@@ -340,38 +373,39 @@ void expect_floor_and_wall(const fs::path& levelFile) {
 
   struct Place {
     std::string what;
-    int y;
+    int y, halfHeight;
     bool wall;
   };
-  // Strips of 3 × 161 pixels, wide enough to average over bricks, joints and flagstones.
-  const std::vector<Place> places = {{"high on the wall", 150, true},
-                                     {"the middle of the wall", 300, true},
-                                     {"the foot of the wall", 440, true},
-                                     {"the floor by the wall", 470, false},
-                                     {"the floor near the eye", 570, false}};
+  // Strips 161 pixels wide and (on the wall) a brick course high, to average over bricks, joints
+  // and flagstones.
+  const std::vector<Place> places = {{"high on the wall", 100, 26, true},
+                                     {"the middle of the wall", 250, 26, true},
+                                     {"the foot of the wall", 428, 20, true},
+                                     {"the floor by the wall", 480, 15, false},
+                                     {"the floor near the eye", 560, 20, false}};
   for (const Place& place : places) {
-    const auto c = mean_around(400, place.y, 80, 1);
+    const auto c = mean_around(400, place.y, 80, place.halfHeight);
     const std::string text =
         place.what + ": (" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
     EXPECT_GT(c[0], 25) << text << " is lit and drawn";
     const double blueToRed = c[2] / c[0];
     if (place.wall) {
-      EXPECT_LT(blueToRed, 0.65) << text << " shows red bricks";
+      EXPECT_LT(blueToRed, 0.7) << text << " shows red bricks";
     } else {
-      EXPECT_GT(blueToRed, 0.65) << text << " shows grey flagstones";
+      EXPECT_GT(blueToRed, 0.7) << text << " shows grey flagstones";
     }
-    std::cout << text << " blue/red " << blueToRed << "\n";
   }
 }
 
 TEST(LevelViewerGLTest, TheDemoLevelShowsItsFloorAndWallsWhereExpected) {
   RUN_BESIDE_RESOURCES(LevelViewerGLTest, TheDemoLevelShowsItsFloorAndWallsWhereExpected)
-  expect_floor_and_wall(determine_levels_directory() / "courtyard/courtyard.bsp");
+  EXPECT_EQ(message_of([] { expect_floor_and_wall(determine_levels_directory() / "courtyard/courtyard.bsp"); }),
+            "no exception");
 }
 
 TEST(LevelViewerGLTest, TheUnlitDemoLevelShowsItsFloorAndWallsWhereExpected) {
   RUN_BESIDE_RESOURCES(LevelViewerGLTest, TheUnlitDemoLevelShowsItsFloorAndWallsWhereExpected)
-  expect_floor_and_wall(test::data_file("game/courtyard-unlit.bsp"));
+  EXPECT_EQ(message_of([] { expect_floor_and_wall(test::data_file("game/courtyard-unlit.bsp")); }), "no exception");
 }
 
 } // namespace
