@@ -10,8 +10,10 @@
 #include "game/level/camera.h"
 #include "game/level/level.h"
 #include "game/level/level_loader.h"
+#include "game/models/sprite.h"
 #include "world/objects/component_loader_registry.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/object_specification.h"
 
 #include "tests/engine/trees/tree_sections.h"
 #include "tests/game/gl_test_window.h"
@@ -231,13 +233,14 @@ TEST(GeometryRendererGLTest, UnlitPolygonsShowTheirTextureAndEachTextureLoadsOnc
   expect_no_gl_error("after the refusals");
 }
 
-// A camera held still at a given eye, looking at a given point; not first-person.
+// A camera held still at a given eye, looking at a given point.
 class StillCamera : public Camera {
 public:
-  StillCamera(const Vector3d& eye, const Vector3d& at) : m_eye(eye), m_at(at) {}
+  StillCamera(const Vector3d& eye, const Vector3d& at, bool firstPerson = false)
+      : m_eye(eye), m_at(at), m_firstPerson(firstPerson) {}
   Vector3d at() const override { return m_at; }
   Vector3d eye() const override { return m_eye; }
-  bool is_first_person() const override { return false; }
+  bool is_first_person() const override { return m_firstPerson; }
   Vector3d look() const override { return m_at - m_eye; }
   Vector3d up() const override { return Vector3d(0, 0, 1); }
   void update() override { ++updates; }
@@ -246,11 +249,12 @@ public:
 
 private:
   Vector3d m_eye, m_at;
+  bool m_firstPerson;
 };
 
 // Two leaves split at x = 0: leaf 0 (x >= 0) holds a red wall, leaf 1 a green one, both at y = 5
 // facing -y, z from -1 to 1. Leaf 0 sees only itself; leaf 1 sees both.
-std::shared_ptr<Level> two_wall_level() {
+std::shared_ptr<Level> two_wall_level(std::shared_ptr<ObjectManager> objects = test::make_level_manager()) {
   const auto red =
       unlit_quad({Vector3d(0.2, 5, -1), Vector3d(3, 5, -1), Vector3d(3, 5, 1), Vector3d(0.2, 5, 1)}, "test-red");
   const auto green =
@@ -260,7 +264,7 @@ std::shared_ptr<Level> two_wall_level() {
       std::vector<std::vector<LeafVisState>>{{LEAF_VISIBLE, LEAF_NOT_VISIBLE}, {LEAF_VISIBLE, LEAF_VISIBLE}});
   return std::make_shared<Level>(std::make_shared<UnlitGeometryRenderer>(UnlitRenderPolygons{red, green}), tree,
                                  PortalPolygons{}, vis, OnionPolygons{}, nullptr, OnionPortalPolygons{}, nullptr,
-                                 std::shared_ptr<ObjectManager>(test::make_level_manager()));
+                                 std::move(objects));
 }
 
 TEST(LevelViewerGLTest, DrawsTheLeavesVisibleFromTheEyeFacingIt) {
@@ -322,6 +326,90 @@ TEST(LevelViewerGLTest, FramesItsRectangleEvenWhenNothingIsSeenAndPutsTheStateBa
   glGetIntegerv(GL_DEPTH_FUNC, &depthFunction);
   EXPECT_EQ(depthFunction, GL_LESS);
   expect_no_gl_error("after the checks");
+}
+
+// Objects for the two-wall level with a sprite manager holding "test-blue", a plain blue sprite.
+class SpriteObjects {
+public:
+  SpriteObjects() {
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < 16; ++i)
+      rgba.insert(rgba.end(), {0, 0, 255, 255});
+    test::write_file(m_dir / "test-blue.png", test::as_text(test::encode_png(rgba, 4, 4, LCT_RGBA, 8)));
+    sprites = std::make_shared<SpriteManager>(m_dir.path());
+    sprites->register_resource("test-blue");
+    load_all_resources(*sprites);
+    register_render_component_loaders();
+    manager = std::make_shared<ObjectManager>(nullptr, Archetypes(), test::make_biped_bounds(),
+                                              ComponentPropertyTypes(), nullptr, sprites);
+  }
+
+  // An object at the position, drawn as a sprite when asked.
+  ObjectID add(const Vector3d& position, bool sprite) {
+    ObjectSpecification specification;
+    Properties place;
+    place.set("Position", position);
+    specification.add_component("Position", place);
+    if (sprite) {
+      Properties look;
+      look.set("Height", 1.0);
+      look.set("Width", 1.0);
+      look.set("SpriteName", std::string("test-blue"));
+      specification.add_component("SpriteRender", look);
+    }
+    return manager->create_object(specification);
+  }
+
+  std::shared_ptr<SpriteManager> sprites;
+  std::shared_ptr<ObjectManager> manager;
+
+private:
+  test::TempDir m_dir;
+};
+
+TEST(LevelViewerGLTest, DrawsTheRenderableObjectsAfterTheLevel) {
+  RUN_BESIDE_RESOURCES(LevelViewerGLTest, DrawsTheRenderableObjectsAfterTheLevel)
+  open_window();
+  SpriteObjects objects;
+  objects.add(Vector3d(0.5, 2, 0), false); // the player, not renderable
+  objects.add(Vector3d(0.5, 3, 0), true);  // a sprite in front of the red wall
+  const Vector3d eye(0.5, 0, 0);
+  for (bool firstPerson : {false, true}) {
+    objects.sprites->viewer_position = Vector3d(9, 9, 9);
+    LevelViewer viewer(two_wall_level(objects.manager),
+                       std::make_shared<StillCamera>(eye, Vector3d(0.5, 1, 0), firstPerson));
+    viewer.fit(Extents{0, 0, test::GL_TEST_WINDOW_WIDTH, test::GL_TEST_WINDOW_HEIGHT}, nullptr);
+    clear();
+    viewer.render();
+    expect_no_gl_error("after drawing");
+    const Vector3d& facing = objects.sprites->viewer_position;
+    EXPECT_TRUE(facing.x == eye.x && facing.y == eye.y && facing.z == eye.z) << "sprites face the eye";
+    EXPECT_TRUE(shows(400, 300, Colour{0, 0, 255})) << "the sprite, first-person " << firstPerson;
+    EXPECT_TRUE(shows(650, 300, RED)) << "the wall beside it";
+  }
+}
+
+TEST(LevelViewerGLTest, AFirstPersonPlayerMustBeAModel) {
+  RUN_BESIDE_RESOURCES(LevelViewerGLTest, AFirstPersonPlayerMustBeAModel)
+  open_window();
+  SpriteObjects objects;
+  objects.add(Vector3d(0.5, 3, 0), true); // the player, drawn as a sprite
+  const auto level = two_wall_level(objects.manager);
+
+  LevelViewer outside(level, std::make_shared<StillCamera>(Vector3d(0.5, 0, 0), Vector3d(0.5, 1, 0)));
+  outside.fit(Extents{0, 0, test::GL_TEST_WINDOW_WIDTH, test::GL_TEST_WINDOW_HEIGHT}, nullptr);
+  clear();
+  outside.render();
+  EXPECT_TRUE(shows(400, 300, Colour{0, 0, 255})) << "seen from outside, any render component does";
+
+  LevelViewer inside(level, std::make_shared<StillCamera>(Vector3d(0.5, 0, 0), Vector3d(0.5, 1, 0), true));
+  inside.fit(Extents{0, 0, test::GL_TEST_WINDOW_WIDTH, test::GL_TEST_WINDOW_HEIGHT}, nullptr);
+  EXPECT_EQ(message_of([&] { inside.render(); }),
+            "For the player to be renderable in first-person, it must have a ModelRender component");
+  // The failed frame leaves the state as it found it.
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+  expect_no_gl_error("after the refusal");
 }
 
 // Does nothing: stands in for a component type whose component the world does not have yet, so
