@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 namespace korv {
 namespace {
@@ -144,7 +145,11 @@ TEST_F(RenderComponentsTest, ModelMatrices) {
 
 TEST_F(RenderComponentsTest, CharacterInclinesTheBonesOfItsItemsExtensionByThePitch) {
   const double s30 = std::sin(std::numbers::pi / 6), c30 = std::cos(std::numbers::pi / 6);
-  const std::string up30 = "(" + std::to_string(c30 * 4) + ", 0, " + std::to_string(s30 * 4) + ")";
+  // Looking 30 degrees up with a look vector of length 4: the pitch does not depend on the length.
+  std::ostringstream look;
+  look.precision(17);
+  look << '(' << c30 * 4 << ", 0, " << s30 * 4 << ')';
+  const std::string up30 = look.str();
   const std::string spineOnly = "<(\"\", <(\"spine\", (0, 1, 0))>)>";
   struct Case {
     std::string name;
