@@ -163,7 +163,10 @@ public:
             {{"ModelName", "string", "\"guy\""}, {"InclineBones", "string -> (string -> Vector3d)", inclineBones}}};
   }
   static ComponentText inventory(int activeItem) {
-    const std::string items = activeItem < 0 ? "[]" : "[" + std::to_string(activeItem) + "]";
+    // Built by appending: GCC 12's Release build warns falsely on a one-character prefix.
+    std::string items(1, '[');
+    if (activeItem >= 0) items += std::to_string(activeItem);
+    items += ']';
     return {"Inventory",
             {{"Items", "{ObjectID}", items},
              {"Consumables", "string -> int", "<>"},
