@@ -1,0 +1,96 @@
+// Bipeds for the command and yoke tests: a simulated body with movement and orientation placed in
+// the small test level, plus small components that record what the commands do to them.
+#pragma once
+
+#include "engine/physics_material.h"
+#include "world/objects/component_loader_registry.h"
+#include "world/objects/interfaces/icmp_activatable.h"
+#include "world/objects/interfaces/icmp_projectile.h"
+#include "world/objects/object_manager.h"
+#include "world/objects/object_specification.h"
+
+#include "tests/world/components/movement_fixtures.h"
+#include "tests/world/objects/test_components.h"
+
+#include <memory>
+#include <string>
+
+namespace korv::test {
+
+// Records the gait flags a move command sets.
+class TestBipedAnimChooser : public ICmpBipedAnimChooser {
+public:
+  Properties save() const override { return {}; }
+  std::string choose_animation(const OnionPolygons&, const std::shared_ptr<OnionTree>&,
+                               const std::shared_ptr<NavManager>&) override {
+    return "";
+  }
+  void set_run_flag() override { ++runFlags; }
+  void set_walk_flag() override { ++walkFlags; }
+
+  int runFlags = 0;
+  int walkFlags = 0;
+};
+
+// Counts its uses.
+class TestUsable : public ICmpUsable {
+public:
+  std::string own_type() const override { return "TestUsable"; }
+  Properties save() const override { return {}; }
+  const std::vector<std::string>& hotspots() const override { return m_hotspots; }
+  void set_hotspot_orientation(const std::string&, const Vector3d&) override {}
+  void set_hotspot_position(const std::string&, const Vector3d&) override {}
+  std::string usable_group() const override { return "test"; }
+  void use() override { ++uses; }
+
+  int uses = 0;
+
+private:
+  std::vector<std::string> m_hotspots;
+};
+
+// "TestBipedAnimChooser" (group "AnimChooser") and "TestUsable" (group "Usable"), no properties.
+inline void register_biped_test_components() {
+  static const bool registered = [] {
+    register_test_components();
+    ComponentLoaderRegistry::register_loader("TestBipedAnimChooser", "AnimChooser", [](const Properties&) {
+      return std::make_shared<TestBipedAnimChooser>();
+    });
+    ComponentLoaderRegistry::register_loader("TestUsable", "Usable",
+                                             [](const Properties&) { return std::make_shared<TestUsable>(); });
+    return true;
+  }();
+  (void)registered;
+}
+
+inline Properties simulation_at(const Vector3d& position, const std::string& posture = "stand") {
+  Properties p;
+  p.set("InverseMass", 1.0);
+  p.set("GravityStrength", 0.0);
+  p.set("DampingFactor", 1.0);
+  p.set("Material", PM_CHARACTER);
+  p.set("Velocity", Vector3d());
+  p.set("Position", position);
+  p.set("Posture", posture);
+  p.set("BoundsGroup", std::string("biped"));
+  return p;
+}
+
+inline Properties looking(const Vector3d& look) {
+  Properties p;
+  p.set("Look", look);
+  return p;
+}
+
+// A biped's specification: simulated body, movement and orientation.
+inline ObjectSpecification biped_at(const Vector3d& position, const Vector3d& look = Vector3d(1, 0, 0),
+                                    const std::string& posture = "stand") {
+  register_biped_test_components();
+  ObjectSpecification specification;
+  specification.add_component("Simulation", simulation_at(position, posture));
+  specification.add_component("Movement", Properties());
+  specification.add_component("Orientation", looking(look));
+  return specification;
+}
+
+} // namespace korv::test
