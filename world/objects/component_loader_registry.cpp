@@ -10,6 +10,7 @@
 #include "world/components/cmp_ownable.h"
 #include "world/components/cmp_position.h"
 #include "world/components/cmp_simulation.h"
+#include "world/yokes/cmp_parvus_script_yoke.h"
 
 #include <map>
 #include <utility>
@@ -59,6 +60,9 @@ void fill(RegistryMaps& maps) {
   maps.loaders.emplace("Orientation", &CmpOrientation::load);
   maps.loaders.emplace("Position", &CmpPosition::load);
   maps.loaders.emplace("Simulation", &CmpSimulation::load);
+
+  // Computer-controlled objects, driven by their scripts.
+  maps.loaders.emplace("ParvusScriptYoke", &CmpParvusScriptYoke::load);
 }
 
 // The maps, filled on first use.
