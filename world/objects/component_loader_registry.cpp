@@ -1,6 +1,7 @@
 #include "world/objects/component_loader_registry.h"
 
 #include "engine/util/exception.h"
+#include "world/components/cmp_activatables.h"
 #include "world/components/cmp_basic_projectile.h"
 #include "world/components/cmp_biped_anim_chooser.h"
 #include "world/components/cmp_health.h"
@@ -10,6 +11,9 @@
 #include "world/components/cmp_ownable.h"
 #include "world/components/cmp_position.h"
 #include "world/components/cmp_simulation.h"
+#include "world/components/cmp_usables.h"
+#include "world/yokes/cmp_user_biped_yoke.h"
+
 #include "world/yokes/cmp_parvus_script_yoke.h"
 
 #include <map>
@@ -60,6 +64,13 @@ void fill(RegistryMaps& maps) {
   maps.loaders.emplace("Orientation", &CmpOrientation::load);
   maps.loaders.emplace("Position", &CmpPosition::load);
   maps.loaders.emplace("Simulation", &CmpSimulation::load);
+
+  // What a player picks up, takes or uses, and the player's own yoke.
+  maps.loaders.emplace("ConsumeActivatable", &CmpConsumeActivatable::load);
+  maps.loaders.emplace("ItemActivatable", &CmpItemActivatable::load);
+  maps.loaders.emplace("ProjectileWeaponUsable", &CmpProjectileWeaponUsable::load);
+  maps.loaders.emplace("ScriptedUsable", &CmpScriptedUsable::load);
+  maps.loaders.emplace("UserBipedYoke", &CmpUserBipedYoke::load);
 
   // Computer-controlled objects, driven by their scripts.
   maps.loaders.emplace("ParvusScriptYoke", &CmpParvusScriptYoke::load);

@@ -5,6 +5,7 @@
 #include "engine/physics_material.h"
 #include "world/objects/component_loader_registry.h"
 #include "world/objects/interfaces/icmp_activatable.h"
+#include "world/objects/interfaces/icmp_movement.h"
 #include "world/objects/interfaces/icmp_projectile.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/object_specification.h"
@@ -49,13 +50,35 @@ private:
   std::vector<std::string> m_hotspots;
 };
 
-// "TestBipedAnimChooser" (group "AnimChooser") and "TestUsable" (group "Usable"), no properties.
+// A movement that does nothing and needs nothing.
+class TestMovement : public ICmpMovement {
+public:
+  std::string own_type() const override { return "TestMovement"; }
+  Properties save() const override { return {}; }
+  bool attempt_navmesh_acquisition(const OnionPolygons&, const std::shared_ptr<OnionTree>&,
+                                   const std::shared_ptr<NavMesh>&) override {
+    return false;
+  }
+  int cur_nav_poly_index() const override { return -1; }
+  void move(const Vector3d&, double, int, const OnionPolygons&, const std::shared_ptr<OnionTree>&,
+            const std::shared_ptr<NavManager>&) override {}
+  double run_speed() const override { return 10; }
+  void set_navmesh_unacquired() override {}
+  bool single_move(const Vector3d&, double, int, const std::shared_ptr<OnionTree>&) override { return false; }
+  bool traversal_in_progress() const override { return false; }
+  double walk_speed() const override { return 5; }
+};
+
+// "TestBipedAnimChooser" (group "AnimChooser"), "TestMovement" ("Movement") and "TestUsable"
+// ("Usable"), no properties.
 inline void register_biped_test_components() {
   static const bool registered = [] {
     register_test_components();
     ComponentLoaderRegistry::register_loader("TestBipedAnimChooser", "AnimChooser", [](const Properties&) {
       return std::make_shared<TestBipedAnimChooser>();
     });
+    ComponentLoaderRegistry::register_loader("TestMovement", "Movement",
+                                             [](const Properties&) { return std::make_shared<TestMovement>(); });
     ComponentLoaderRegistry::register_loader("TestUsable", "Usable",
                                              [](const Properties&) { return std::make_shared<TestUsable>(); });
     return true;

@@ -1,0 +1,70 @@
+// Small components for the activatable and usable tests: a body that keeps the position and
+// velocity it was loaded with, and the objects that pick up, hold and fire items.
+#pragma once
+
+#include "world/objects/component_loader_registry.h"
+#include "world/objects/interfaces/icmp_position.h"
+#include "world/objects/object_specification.h"
+
+#include "tests/world/objects/test_components.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace korv::test {
+
+// A body in group "Simulation" with the optional "Position" and "Velocity" it was loaded with.
+class TestSimulation : public ICmpSimulation {
+public:
+  TestSimulation(const Vector3d& position, const Vector3d& velocity) : m_position(position), m_velocity(velocity) {}
+  std::string own_type() const override { return "TestSimulation"; }
+  Properties save() const override { return {}; }
+  const Vector3d& position() const override { return m_position; }
+  void set_position(const Vector3d& position) override { m_position = position; }
+  const std::string& bounds_group() const override { return m_text; }
+  const std::string& posture() const override { return m_text; }
+  void set_posture(const std::string&) override {}
+  void set_velocity(const Vector3d& velocity) override { m_velocity = velocity; }
+  const Vector3d& velocity() const override { return m_velocity; }
+
+private:
+  Vector3d m_position;
+  Vector3d m_velocity;
+  std::string m_text;
+};
+
+// Registers "TestSimulation" (group "Simulation") with the other test components.
+inline void register_activation_test_components() {
+  static const bool registered = [] {
+    register_test_components();
+    ComponentLoaderRegistry::register_loader("TestSimulation", "Simulation", [](const Properties& p) {
+      const auto position = p.get<Vector3d>("Position");
+      const auto velocity = p.get<Vector3d>("Velocity");
+      return std::make_shared<TestSimulation>(position ? *position : Vector3d(), velocity ? *velocity : Vector3d());
+    });
+    return true;
+  }();
+  (void)registered;
+}
+
+inline Properties inventory_holding(const std::set<ObjectID>& items, int activeItem,
+                                    const std::map<std::string, int>& consumables = {}) {
+  Properties p;
+  p.set("Items", items);
+  p.set("Consumables", consumables);
+  p.set("ActiveItem", ObjectID(activeItem));
+  return p;
+}
+
+// A specification of the components given by type name and properties, in order.
+inline ObjectSpecification specification_of(const std::vector<std::pair<std::string, Properties>>& components) {
+  register_activation_test_components();
+  ObjectSpecification specification;
+  for (const auto& [type, properties] : components)
+    specification.add_component(type, properties);
+  return specification;
+}
+
+} // namespace korv::test
