@@ -210,7 +210,7 @@ const std::map<std::string, std::vector<std::string>> REQUIRES = {
     {"BipedAnimChooser", {"Health", "Movement", "Simulation"}},
     {"CharacterModelRender", {"AnimChooser", "Inventory", "Orientation", "Simulation"}},
     {"ConsumeActivatable", {"ModelRender", "Simulation"}},
-    {"ItemActivatable", {"Ownable"}},
+    {"ItemActivatable", {"ModelRender", "Ownable", "Simulation"}},
     {"ParvusScriptYoke", {"ModelRender", "Movement", "Orientation", "Simulation"}},
     {"Movement", {"Simulation"}},
     {"ProjectileWeaponUsable", {"ModelRender", "Ownable"}},
