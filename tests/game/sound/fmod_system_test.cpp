@@ -125,22 +125,40 @@ TEST_F(FmodSystemTest, DistancesAreStoredAndBadOnesRefused) {
   EXPECT_EQ(maxDistance, 10000.0f);
 }
 
-// Counts output samples that are not silence, as the audio thread mixes them.
+// Counts the output bytes the audio thread mixes, and those that are not silence.
+std::atomic<long> g_mixedBytes{0};
 std::atomic<long> g_loudBytes{0};
-void count_loud_bytes(void*, Uint8* stream, int length) {
+void count_output_bytes(void*, Uint8* stream, int length) {
   long loud = 0;
   for (int i = 0; i < length; ++i)
     loud += stream[i] != 0;
   g_loudBytes += loud;
+  g_mixedBytes += length;
 }
 
-bool output_becomes_loud() {
+// Whether the output carries sound within the next seconds of audio it mixes. The wait is measured in
+// mixed audio, not in time: on a busy machine the audio thread may be scheduled late and mix slowly,
+// which says nothing about the stream. The wall-clock limit only ends the wait if the output stalls.
+testing::AssertionResult output_becomes_loud() {
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (!Mix_QuerySpec(&frequency, &format, &channels)) return testing::AssertionFailure() << "the output is not open";
+  const long bytesPerSecond = static_cast<long>(frequency) * channels * ((format & 0xFF) / 8);
+  const long enough = 3 * bytesPerSecond;
+
+  g_mixedBytes = 0;
   g_loudBytes = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (g_loudBytes == 0 && std::chrono::steady_clock::now() < deadline) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (g_loudBytes == 0 && g_mixedBytes < enough && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return g_loudBytes > 0;
+  if (g_loudBytes > 0) return testing::AssertionSuccess();
+  if (g_mixedBytes < enough) {
+    return testing::AssertionFailure() << "the output stalled after mixing " << g_mixedBytes << " bytes";
+  }
+  return testing::AssertionFailure() << "the MIDI stream never reached the output: " << g_mixedBytes
+                                     << " bytes mixed, all silent";
 }
 
 TEST_F(FmodSystemTest, AChannelStartsPausedPlaysWhenUnpausedAndStops) {
@@ -154,10 +172,10 @@ TEST_F(FmodSystemTest, AChannelStartsPausedPlaysWhenUnpausedAndStops) {
   EXPECT_TRUE(paused);
   EXPECT_EQ(Mix_PlayingMusic(), 0);
 
-  Mix_SetPostMix(count_loud_bytes, nullptr);
+  Mix_SetPostMix(count_output_bytes, nullptr);
   EXPECT_EQ(channel->set_paused(false), Result::OK);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
-  EXPECT_TRUE(output_becomes_loud()) << "the MIDI stream never reached the output";
+  EXPECT_TRUE(output_becomes_loud());
 
   EXPECT_EQ(channel->set_paused(true), Result::OK);
   EXPECT_EQ(Mix_PausedMusic(), 1);
