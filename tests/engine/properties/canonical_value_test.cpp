@@ -137,7 +137,12 @@ TEST(CanonicalValueTest, FlatArraysOfAnyLength) {
   expected += " 2";
   const Result result = canonicalise(text);
   EXPECT_EQ(result.printed, "");
-  EXPECT_EQ(result.canonical, "<" + std::to_string(expected.size()) + "> " + expected);
+  // Built by appending: GCC 12's Release build warns falsely on a one-character prefix.
+  std::string canonical(1, '<');
+  canonical += std::to_string(expected.size());
+  canonical += "> ";
+  canonical += expected;
+  EXPECT_EQ(result.canonical, canonical);
 }
 
 TEST(CanonicalValueTest, NestingDepthIsBounded) {
