@@ -14,6 +14,8 @@
 #include "world/components/cmp_usables.h"
 #include "world/yokes/cmp_user_biped_yoke.h"
 
+#include "world/yokes/cmp_parvus_script_yoke.h"
+
 #include <map>
 #include <utility>
 
@@ -69,6 +71,9 @@ void fill(RegistryMaps& maps) {
   maps.loaders.emplace("ProjectileWeaponUsable", &CmpProjectileWeaponUsable::load);
   maps.loaders.emplace("ScriptedUsable", &CmpScriptedUsable::load);
   maps.loaders.emplace("UserBipedYoke", &CmpUserBipedYoke::load);
+
+  // Computer-controlled objects, driven by their scripts.
+  maps.loaders.emplace("ParvusScriptYoke", &CmpParvusScriptYoke::load);
 }
 
 // The maps, filled on first use.
