@@ -12,6 +12,8 @@
 #include "tests/game/gl_test_window.h"
 #include "tests/support/message_of.h"
 #include "tests/support/test_paths.h"
+#include "world/objects/interfaces/icmp_health.h"
+#include "world/objects/interfaces/icmp_orientation.h"
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/object_manager.h"
 #include "world/yokes/cmp_parvus_script_yoke.h"
@@ -148,6 +150,35 @@ TEST(GameStateLevelTest, HoldingGTogglesTheGrabOnce) {
   input.press_key(SDLK_g);
   state.update(16, input);
   EXPECT_FALSE(state.input_grabbed());
+}
+
+TEST(GameStateLevelTest, ARightClickPicksUpWhatThePlayerLooksAtInReach) {
+  DemoLevel demo;
+  GameState_Level state(demo.level);
+  ObjectManager& objects = *demo.level->object_manager();
+  InputState input;
+  state.update(16, input);
+
+  // The player stands beside an item and looks down at it, then clicks.
+  const auto face = [&](const Vector3d& from, const Vector3d& target) {
+    objects.get_component<ICmpSimulation>(ObjectID(0))->set_position(from);
+    objects.get_component<ICmpOrientation>(ObjectID(0))->nuv_axes()->set_look(target - from);
+    input.press_mouse_button(3, 0, 0);
+    ASSERT_EQ(test::message_of([&] { state.update(16, input); }), "no exception");
+    EXPECT_FALSE(input.mouse_button_down(3));
+  };
+
+  // The medkit on the lower floor goes into the player's inventory.
+  const ObjectID medkit(3);
+  ASSERT_TRUE(objects.get_component<ICmpOwnable>(medkit));
+  face(Vector3d(7.5, 9, 0.9), objects.get_component<ICmpSimulation>(medkit)->position());
+  EXPECT_EQ(objects.get_component<ICmpOwnable>(medkit)->owner(), ObjectID(0));
+
+  // The ammunition on the upper floor is added to the player's and used up.
+  EXPECT_EQ(ammo_text(objects), "Ammo: 20");
+  const ObjectID ammunition(4);
+  face(Vector3d(25.5, 12, 1.9), objects.get_component<ICmpSimulation>(ammunition)->position());
+  EXPECT_EQ(ammo_text(objects), "Ammo: 30");
 }
 
 } // namespace
