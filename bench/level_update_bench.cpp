@@ -2,16 +2,19 @@
 // and 64 scripted guards walking their route (the level's own guard and copies of it standing on a
 // grid in the lower room). Each iteration is one 16 ms frame: yokes and their commands, gravity and
 // movement, physics, animation, activation, the object queues and the time message.
-// "frame_share" is the part of a 16 ms frame that the update takes.
+// "frame_share" is the part of a 16 ms frame that the update takes. A second run times whole frames,
+// drawn as the game draws them.
 //
 // Loading the level's models makes their textures, so the benchmark opens a small OpenGL window:
 // run it on a display, for instance with xvfb-run.
 #include "engine/util/exception.h"
 #include "engine/util/properties.h"
 #include "engine/util/resource_directories.h"
+#include "game/gui/screen.h"
 #include "game/states/game_state_level.h"
 #include "world/input/input_state.h"
 
+#include <GL/glew.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -35,9 +38,18 @@ void open_window() {
   if (opened) return;
   if (SDL_Init(SDL_INIT_VIDEO) < 0) throw korv::Exception(std::string("SDL_Init: ") + SDL_GetError());
   std::atexit(SDL_Quit);
-  if (!SDL_SetVideoMode(64, 64, 32, SDL_OPENGL)) {
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (!SDL_SetVideoMode(800, 600, 32, SDL_OPENGL)) {
     throw korv::Exception(std::string("SDL_SetVideoMode: ") + SDL_GetError());
   }
+  if (glewInit() != GLEW_OK) throw korv::Exception("GLEW could not be initialised");
+  korv::Screen& screen = korv::Screen::instance();
+  screen.set_extents(korv::Extents{0, 0, 800, 600});
+  screen.fit(*screen.own_extents(), nullptr);
   opened = true;
 }
 
@@ -99,6 +111,31 @@ void BM_LevelUpdate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelUpdate)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// Whole frames as the game runs them in an 800 x 600 window: the display drawn (title, 3D view and
+// heads-up display, buffers swapped), then the update. "fps" is the frames drawn per second.
+void BM_LevelFrameDrawn(benchmark::State& state) {
+  try {
+    open_window();
+    korv::configuration_options().set<std::string>("profile", "default");
+    const fs::path level = demo_level_with_guards(static_cast<int>(state.range(0)));
+    korv::GameState_Level play(level.string());
+    fs::remove(level);
+    play.enter();
+    korv::InputState input;
+    play.update(16, input);
+    for (auto _ : state) {
+      korv::Screen::instance().render();
+      play.update(16, input);
+    }
+    play.leave();
+  } catch (const korv::Exception& e) {
+    state.SkipWithError(e.cause().c_str());
+    return;
+  }
+  state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LevelFrameDrawn)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
