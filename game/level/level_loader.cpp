@@ -20,6 +20,7 @@
 #include "game/models/sprite.h"
 #include "world/objects/object_manager.h"
 #include "world/scripting/asx_engine.h"
+#include "world/yokes/parvus_script_yoke.h"
 
 #include <fstream>
 #include <utility>
@@ -37,7 +38,7 @@ namespace {
 
 // The script types that yoke scripts of a level may use are registered with the level's script
 // engine here, before any object (and so any scripted yoke) is created.
-void register_level_script_types(ASXEngine& /*engine*/) {}
+void register_level_script_types(ASXEngine& engine) { ParvusScriptYoke::register_for_scripting(engine); }
 
 template <typename Tree>
 void check_leaf_polygons(const Tree& tree, int polygonCount, const std::string& treeName,

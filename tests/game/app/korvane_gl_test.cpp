@@ -216,20 +216,101 @@ TEST(KorvaneTest, ExitEndsTheGameWithStatusZero) {
   EXPECT_EQ(game.err(), "");
 }
 
-// New Game leads to the loading state, whose second update makes the level state; level play is
-// not part of the game yet, so the game ends there as a level that fails to load does.
-TEST(KorvaneTest, NewGameLeadsToTheLoadingState) {
-  GameCopy copy;
-  RunningGame game(copy);
+// From the menu to the level.
+void start_new_game(RunningGame& game) {
   ASSERT_FALSE(game.window().empty()) << game.out() << game.err();
   ASSERT_TRUE(game.wait_for_screen(menu_shown));
   hover(game, BUTTON_X, NEW_GAME_Y);
   ASSERT_TRUE(game.wait_for_screen([](const Screenshot& s) { return s.shows(BUTTON_X, NEW_GAME_Y, AMBER); }));
   hold_and_release(game);
-  EXPECT_EQ(game.process().wait_for_exit(30s), 1);
+}
+
+constexpr Colour RED{255, 0, 0};
+constexpr Colour WHITE{255, 255, 255};
+
+// The level's display on an 800 x 600 window: the title at the top, the 3D view framed in white
+// from (50, 100) to (750, 550), the health bar (full) at the top left of the view and the
+// ammunition count at its bottom left.
+bool level_shown(const Screenshot& s) {
+  const bool title = s.shows(210, 10, INK) && s.shows(400, 50, Colour{0xf2, 0xe8, 0xd2});
+  const bool frame = s.shows(50, 300, WHITE) && s.shows(749, 300, WHITE);
+  const bool health = s.shows(70, 130, WHITE) && s.shows(150, 130, RED) && s.shows(349, 130, RED);
+  int text = 0;
+  for (int y = 495; y < 540; ++y)
+    for (int x = 60; x < 200; ++x)
+      text += s.shows(x, y, WHITE);
+  return title && frame && health && text > 50;
+}
+
+// How many of a grid of points over the 3D view differ between the two screenshots.
+int view_changes(const Screenshot& a, const Screenshot& b) {
+  int changed = 0;
+  for (int y = 160; y < 480; y += 10)
+    for (int x = 400; x < 740; x += 10)
+      changed += !b.shows(x, y, a.at(x, y));
+  return changed;
+}
+
+TEST(KorvaneTest, NewGamePlaysTheDemoLevel) {
+  GameCopy copy;
+  RunningGame game(copy);
+  start_new_game(game);
+  ASSERT_TRUE(game.wait_for_screen(level_shown)) << game.err();
+
+  // Holding the forward key walks the player: the view changes.
+  std::this_thread::sleep_for(500ms);
+  const Screenshot before = game.screenshot();
+  game.x("xdotool keydown w");
+  std::this_thread::sleep_for(700ms);
+  game.x("xdotool keyup w");
+  std::this_thread::sleep_for(300ms);
+  const Screenshot after = game.screenshot();
+  EXPECT_GT(view_changes(before, after), 50);
+  EXPECT_TRUE(level_shown(after));
+
+  game.x("xdotool key Escape");
+  EXPECT_EQ(game.process().wait_for_exit(30s), 0);
   EXPECT_EQ(game.out(), "");
-  const std::string level = fs::canonical(copy.resource("")).string() + "/levels/courtyard/courtyard.bsp";
-  EXPECT_EQ(game.err(), "Error: Level play is not built yet: cannot play the level " + level + "\n");
+  EXPECT_EQ(game.err(), "");
+}
+
+// A level file that cannot be loaded ends the game from the loading state with its message.
+TEST(KorvaneTest, ABrokenLevelEndsWithStatusOne) {
+  struct Case {
+    std::string name;
+    std::function<std::string(const std::string&)> damage;
+    std::function<std::string(const std::string& path)> message;
+  };
+  const auto replaced = [](const std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("no " + from + " in the demo level");
+    return text.substr(0, at) + to + text.substr(at + from.size());
+  };
+  const std::vector<Case> cases = {
+      {"a bad first line", [&](const std::string& t) { return replaced(t, "KBSPL\n", "KBSPX\n"); },
+       [](const std::string& path) { return path + " is not a valid level file"; }},
+      {"a file that ends within a section",
+       [&](const std::string& t) {
+         return t.substr(0, t.find("ModelNames\n") + std::string("ModelNames\n{\nblaster\n").size());
+       },
+       [](const std::string&) { return std::string("Unexpected EOF whilst trying to read model name"); }},
+      {"a model name that leaves its folder",
+       [&](const std::string& t) { return replaced(t, "\nmedkit\n", "\n../medkit\n"); },
+       [](const std::string&) {
+         return std::string("Resource name must not leave its directory: ../medkit.material");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameCopy copy;
+    const fs::path file = copy.resource("levels/courtyard/courtyard.bsp");
+    test::write_file(file, c.damage(test::read_file(file)));
+    RunningGame game(copy);
+    start_new_game(game);
+    EXPECT_EQ(game.process().wait_for_exit(30s), 1);
+    EXPECT_EQ(game.out(), "");
+    EXPECT_EQ(game.err(), "Error: " + c.message(fs::canonical(file).string()) + "\n");
+  }
 }
 
 TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {

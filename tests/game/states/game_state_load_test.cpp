@@ -31,7 +31,7 @@ TEST(GameStateLoadTest, SecondUpdateMakesTheLevelState) {
   InputState input;
   EXPECT_EQ(load.update(16, input), nullptr);
   EXPECT_EQ(test::message_of([&] { load.update(16, input); }),
-            "Level play is not built yet: cannot play the level /games/resources/levels/castle/castle.bsp");
+            "Could not open /games/resources/levels/castle/castle.bsp for reading");
   EXPECT_FALSE(load.quit_requested());
 }
 
