@@ -6,7 +6,6 @@
 #include "engine/bounds/bounds.h"
 #include "engine/bounds/bounds_manager.h"
 #include "engine/nav/nav_manager.h"
-#include "engine/physics_material.h"
 #include "engine/trees/bsp_tree.h"
 #include "engine/trees/onion_tree.h"
 #include "tools/bspbuild/bsp_compiler.h"
@@ -17,6 +16,9 @@
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/object_specification.h"
+
+#include "tests/tools/support/box_faces.h"
+#include "tests/world/support/biped_body.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,22 +73,12 @@ void add_face(Polygons& polygons, const Vector3d& a, const Vector3d& b, const Ve
 // The faces of a box: facing inwards with floor and ceiling (the hall), or outwards with its top
 // and without its bottom (pillars and the dais, which stand on the floor).
 void add_box(Polygons& polygons, const Vector3d& lo, const Vector3d& hi, bool inwards) {
-  const Vector3d p000(lo.x, lo.y, lo.z), p100(hi.x, lo.y, lo.z), p110(hi.x, hi.y, lo.z), p010(lo.x, hi.y, lo.z);
-  const Vector3d p001(lo.x, lo.y, hi.z), p101(hi.x, lo.y, hi.z), p111(hi.x, hi.y, hi.z), p011(lo.x, hi.y, hi.z);
-  // Written facing inwards; reversed for outward faces.
-  const auto face = [&](const Vector3d& a, const Vector3d& b, const Vector3d& c, const Vector3d& d) {
-    if (inwards) {
-      add_face(polygons, a, b, c, d);
-    } else {
-      add_face(polygons, d, c, b, a);
-    }
-  };
-  face(p000, p001, p101, p100);              // y = lo
-  face(p010, p110, p111, p011);              // y = hi
-  face(p000, p010, p011, p001);              // x = lo
-  face(p100, p101, p111, p110);              // x = hi
-  face(p001, p011, p111, p101);              // top
-  if (inwards) face(p000, p100, p110, p010); // floor
+  test::for_each_box_face(
+      lo, hi, inwards,
+      [&](const Vector3d& a, const Vector3d& b, const Vector3d& c, const Vector3d& d) {
+        add_face(polygons, a, b, c, d);
+      },
+      true);
 }
 
 // The hall as the map of the biped's bounds: the centre of a standing biped moves on the floor.
@@ -157,19 +149,7 @@ Biped make_biped(const Vector3d& start) {
   Biped biped;
   biped.manager = std::make_unique<ObjectManager>(nullptr, Archetypes(), level().bounds, ComponentPropertyTypes(),
                                                   nullptr, nullptr);
-  Properties simulation;
-  simulation.set("InverseMass", 1.0);
-  simulation.set("GravityStrength", 0.0);
-  simulation.set("DampingFactor", 1.0);
-  simulation.set("Material", PM_CHARACTER);
-  simulation.set("Velocity", Vector3d());
-  simulation.set("Position", start);
-  simulation.set("Posture", std::string("stand"));
-  simulation.set("BoundsGroup", std::string("biped"));
-  ObjectSpecification specification;
-  specification.add_component("Simulation", simulation);
-  specification.add_component("Movement", Properties());
-  const ObjectID id = biped.manager->create_object(specification);
+  const ObjectID id = biped.manager->create_object(test::walker_at(start));
   biped.body = biped.manager->get_component<ICmpSimulation>(id);
   biped.movement = biped.manager->get_component<ICmpMovement>(id);
   return biped;

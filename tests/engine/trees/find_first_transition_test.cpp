@@ -12,15 +12,8 @@ namespace {
 
 using test::message_of;
 
+using test::kTwoWalls;
 using test::read_onion_tree;
-
-// Map 0: solid for x < 0 and x >= 2, empty between. Map 1: empty everywhere.
-const std::string kTwoWalls = "2\n5\n"
-                              "0 ( 10 ) 4 0 [ ]\n"
-                              "1 ( 00 ) 3 0 [ ]\n"
-                              "2 ( 10 ) 3 0 [ ]\n"
-                              "3 B 1 2 4 ( 1 0 0 0 )\n"
-                              "4 B 0 3 -1 ( 1 0 0 2 )\n";
 
 TEST(FindFirstTransitionTest, Segments) {
   const std::shared_ptr<OnionTree> tree = read_onion_tree(kTwoWalls);

@@ -22,4 +22,13 @@ inline std::shared_ptr<OnionTree> read_onion_tree(const std::string& body) {
   return load_onion_tree_section(in);
 }
 
+// An onion tree body of two maps: map 0 is solid for x < 0 and x >= 2 and empty between, map 1
+// is empty everywhere.
+inline const std::string kTwoWalls = "2\n5\n"
+                                     "0 ( 10 ) 4 0 [ ]\n"
+                                     "1 ( 00 ) 3 0 [ ]\n"
+                                     "2 ( 10 ) 3 0 [ ]\n"
+                                     "3 B 1 2 4 ( 1 0 0 0 )\n"
+                                     "4 B 0 3 -1 ( 1 0 0 2 )\n";
+
 } // namespace korv::test

@@ -22,6 +22,8 @@
 #include "world/objects/object_manager.h"
 #include "world/scripting/asx_engine.h"
 
+#include "tests/support/expect_near.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -98,12 +100,6 @@ public:
 private:
   std::vector<std::string> m_hotspots{"muzzle"};
 };
-
-inline void expect_near(const Vector3d& actual, const Vector3d& expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-9) << what;
-}
 
 // A component with its properties given as (name, type, value text).
 struct ComponentText {

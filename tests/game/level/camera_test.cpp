@@ -6,6 +6,7 @@
 #include "world/objects/object_manager.h"
 #include "world/objects/object_specification.h"
 
+#include "tests/support/expect_near.h"
 #include "tests/support/message_of.h"
 #include "tests/world/components/movement_fixtures.h"
 
@@ -19,13 +20,8 @@
 namespace korv {
 namespace {
 
+using test::expect_near;
 using test::message_of;
-
-void expect_near(const Vector3d& actual, const Vector3d& expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-9) << what;
-}
 
 // A biped at the position, looking along the direction; stand bounds are 1.8 high, crouch 1.0.
 ObjectSpecification biped(const Vector3d& position, const Vector3d& look, const std::string& posture) {

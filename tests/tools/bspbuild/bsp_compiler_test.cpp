@@ -1,6 +1,7 @@
 #include "tools/bspbuild/build_bsp_file.h"
 #include "tools/common/geometry/tool_polygons.h"
 
+#include "tests/tools/support/box_faces.h"
 #include "tests/tools/support/tool_test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,11 @@ std::shared_ptr<CollisionPolygon> col(const std::vector<Vector3d>& vertices) {
 
 // The faces of the box, facing inwards (a room) or outwards (a pillar standing floor to ceiling).
 ColPolys box_faces(const Vector3d& lo, const Vector3d& hi, bool inwards) {
-  const Vector3d p000(lo.x, lo.y, lo.z), p100(hi.x, lo.y, lo.z), p110(hi.x, hi.y, lo.z), p010(lo.x, hi.y, lo.z);
-  const Vector3d p001(lo.x, lo.y, hi.z), p101(hi.x, lo.y, hi.z), p111(hi.x, hi.y, hi.z), p011(lo.x, hi.y, hi.z);
   ColPolys faces;
-  const auto face = [&](const Vector3d& a, const Vector3d& b, const Vector3d& c, const Vector3d& d) {
-    faces.push_back(inwards ? col({a, b, c, d}) : col({d, c, b, a}));
-  };
-  face(p000, p001, p101, p100);
-  face(p010, p110, p111, p011);
-  face(p000, p010, p011, p001);
-  face(p100, p101, p111, p110);
-  if (inwards) {
-    face(p000, p100, p110, p010);
-    face(p001, p011, p111, p101);
-  }
+  test::for_each_box_face(lo, hi, inwards,
+                          [&](const Vector3d& a, const Vector3d& b, const Vector3d& c, const Vector3d& d) {
+                            faces.push_back(col({a, b, c, d}));
+                          });
   return faces;
 }
 

@@ -6,12 +6,17 @@
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/object_specification.h"
 
+#include "tests/support/message_of.h"
 #include "tests/world/objects/test_components.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace korv::test {
 
@@ -58,13 +63,30 @@ inline Properties inventory_holding(const std::set<ObjectID>& items, int activeI
   return p;
 }
 
-// A specification of the components given by type name and properties, in order.
-inline ObjectSpecification specification_of(const std::vector<std::pair<std::string, Properties>>& components) {
+// Components given by type name and properties, in order.
+using Components = std::vector<std::pair<std::string, Properties>>;
+
+// A specification of the components.
+inline ObjectSpecification specification_of(const Components& components) {
   register_activation_test_components();
   ObjectSpecification specification;
   for (const auto& [type, properties] : components)
     specification.add_component(type, properties);
   return specification;
+}
+
+// The components of an object and the message creating it gives ("no exception" when it loads).
+struct CreationCase {
+  Components components;
+  std::string message;
+};
+
+// Creates each case's object in a manager of its own and expects its message.
+inline void expect_creation_messages(const std::vector<CreationCase>& cases) {
+  for (const CreationCase& c : cases) {
+    const auto manager = make_manager();
+    EXPECT_EQ(message_of([&] { manager->create_object(specification_of(c.components)); }), c.message);
+  }
 }
 
 } // namespace korv::test

@@ -18,6 +18,8 @@
 namespace korv {
 namespace {
 
+using test::CreationCase;
+using test::expect_creation_messages;
 using test::expect_loader_properties;
 using test::inventory_holding;
 using test::make_manager;
@@ -25,7 +27,6 @@ using test::message_of;
 using test::owned_by;
 using test::property;
 using test::specification_of;
-using Components = std::vector<std::pair<std::string, Properties>>;
 using Counts = std::map<std::string, int>;
 
 Properties consumable(const std::string& type, int amount) {
@@ -63,13 +64,9 @@ TEST(CmpActivatablesTest, SaveGivesTheLoadedValues) {
 }
 
 TEST(CmpActivatablesTest, CreationRequiresWhatActivationUses) {
-  struct Case {
-    Components components;
-    std::string message;
-  };
   const Properties owner = owned_by(-1);
   const Properties amount = consumable("Bullets", 1);
-  const std::vector<Case> cases = {
+  const std::vector<CreationCase> cases = {
       {{{"TestModelRender", {}}, {"TestOwnable", owner}, {"TestSimulation", {}}, {"ItemActivatable", {}}},
        "no exception"},
       // An item is placed and highlighted by the level like every activatable.
@@ -86,10 +83,7 @@ TEST(CmpActivatablesTest, CreationRequiresWhatActivationUses) {
       {{{"TestModelRender", {}}, {"ConsumeActivatable", amount}},
        "ConsumeActivatable (ObjectID 0): Requires Simulation component"},
   };
-  for (const Case& c : cases) {
-    const auto manager = make_manager();
-    EXPECT_EQ(message_of([&] { manager->create_object(specification_of(c.components)); }), c.message);
-  }
+  expect_creation_messages(cases);
 }
 
 TEST(CmpActivatablesTest, PickingUpAnItem) {

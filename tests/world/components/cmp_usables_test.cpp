@@ -20,6 +20,8 @@
 namespace korv {
 namespace {
 
+using test::CreationCase;
+using test::expect_creation_messages;
 using test::expect_loader_properties;
 using test::inventory_holding;
 using test::make_manager;
@@ -27,7 +29,6 @@ using test::message_of;
 using test::owned_by;
 using test::property;
 using test::specification_of;
-using Components = std::vector<std::pair<std::string, Properties>>;
 using Counts = std::map<std::string, int>;
 using Names = std::vector<std::string>;
 
@@ -115,13 +116,9 @@ TEST(CmpUsablesTest, HotspotsAreStoredByName) {
 }
 
 TEST(CmpUsablesTest, CreationRequiresTheModelAndTheOwner) {
-  struct Case {
-    Components components;
-    std::string message;
-  };
   const Properties weapon = weapon_properties({"muzzle"}, 500, 0);
   const Properties owner = owned_by(-1);
-  const std::vector<Case> cases = {
+  const std::vector<CreationCase> cases = {
       {{{"TestModelRender", {}}, {"TestOwnable", owner}, {"ProjectileWeaponUsable", weapon}}, "no exception"},
       {{{"TestSpriteRender", {}}, {"TestOwnable", owner}, {"ProjectileWeaponUsable", weapon}},
        "ProjectileWeaponUsable (ObjectID 0): Requires ModelRender component"},
@@ -132,10 +129,7 @@ TEST(CmpUsablesTest, CreationRequiresTheModelAndTheOwner) {
       {{{"TestOwnable", owner}, {"ScriptedUsable", scripted_properties()}},
        "ScriptedUsable (ObjectID 0): Requires ModelRender component"},
   };
-  for (const Case& c : cases) {
-    const auto manager = make_manager();
-    EXPECT_EQ(message_of([&] { manager->create_object(specification_of(c.components)); }), c.message);
-  }
+  expect_creation_messages(cases);
 }
 
 TEST(CmpUsablesTest, TheWeaponIsAnAmmoNeedingUsable) {

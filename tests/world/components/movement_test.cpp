@@ -1,11 +1,12 @@
-#include "engine/physics_material.h"
 #include "world/components/cmp_movement.h"
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/object_specification.h"
 
+#include "tests/support/expect_near.h"
 #include "tests/support/message_of.h"
 #include "tests/world/components/movement_fixtures.h"
+#include "tests/world/support/biped_body.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 namespace korv {
 namespace {
 
+using test::expect_near;
 using test::message_of;
 
 // A biped of the test level with a movement component, standing at the start.
@@ -24,19 +26,7 @@ class MovementTest : public ::testing::Test {
 protected:
   void place(const Vector3d& start) {
     manager = test::make_level_manager();
-    Properties simulation;
-    simulation.set("InverseMass", 1.0);
-    simulation.set("GravityStrength", 0.0);
-    simulation.set("DampingFactor", 1.0);
-    simulation.set("Material", PM_CHARACTER);
-    simulation.set("Velocity", Vector3d());
-    simulation.set("Position", start);
-    simulation.set("Posture", std::string("stand"));
-    simulation.set("BoundsGroup", std::string("biped"));
-    ObjectSpecification specification;
-    specification.add_component("Simulation", simulation);
-    specification.add_component("Movement", Properties());
-    const ObjectID id = manager->create_object(specification);
+    const ObjectID id = manager->create_object(test::walker_at(start));
     body = manager->get_component<ICmpSimulation>(id);
     movement = manager->get_component<ICmpMovement>(id);
   }
@@ -52,12 +42,6 @@ protected:
   std::shared_ptr<ICmpSimulation> body;
   std::shared_ptr<ICmpMovement> movement;
 };
-
-void expect_near(const Vector3d& actual, const Vector3d& expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-9) << what;
-}
 
 TEST_F(MovementTest, MoveOutcomes) {
   struct Case {

@@ -7,6 +7,7 @@
 #include "world/objects/object_specification.h"
 #include "world/physics/physics_system.h"
 
+#include "tests/support/expect_near.h"
 #include "tests/support/message_of.h"
 #include "tests/world/components/movement_fixtures.h"
 
@@ -22,6 +23,7 @@
 namespace korv {
 namespace {
 
+using test::expect_near;
 using test::message_of;
 
 // One property of a loader: its name and how to store a good value for it.
@@ -60,12 +62,6 @@ Properties look(const Vector3d& v) {
   Properties properties;
   properties.set("Look", v);
   return properties;
-}
-
-void expect_near(const Vector3d& actual, const Vector3d& expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-9) << what;
 }
 
 TEST(PlaceComponentsTest, LoadersReportTheFirstMissingPropertyInTheirOrder) {

@@ -85,14 +85,6 @@ TEST(ContactResolversTest, WorldBounce) {
   }
 }
 
-// Map 0: solid for x < 0 and x >= 2, empty between. Map 1: empty everywhere.
-const std::string kTwoWalls = "2\n5\n"
-                              "0 ( 10 ) 4 0 [ ]\n"
-                              "1 ( 00 ) 3 0 [ ]\n"
-                              "2 ( 10 ) 3 0 [ ]\n"
-                              "3 B 1 2 4 ( 1 0 0 0 )\n"
-                              "4 B 0 3 -1 ( 1 0 0 2 )\n";
-
 TEST(ContactResolversTest, ObjectObjectBounce) {
   struct Case {
     std::string name;
@@ -118,7 +110,7 @@ TEST(ContactResolversTest, ObjectObjectBounce) {
       // The same contacts without a tree: the bodies go to their targets.
       {"no tree", 1, 1, 0, 0.1, 1.0, 0.7, -0.6, 0, 0, false, -0.1, 1.2, 0, 0},
   };
-  const auto tree = test::read_onion_tree(kTwoWalls);
+  const auto tree = test::read_onion_tree(test::kTwoWalls);
   for (const Case& c : cases) {
     auto a = make_body("unit", Vector3d(c.xA, 0, 0), PM_CHARACTER, c.inverseMassA);
     auto b = make_body("unit", Vector3d(c.xB, 0, 0), PM_CHARACTER, c.inverseMassB);

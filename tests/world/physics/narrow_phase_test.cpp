@@ -1,5 +1,6 @@
 #include "world/physics/narrow_phase.h"
 
+#include "tests/support/expect_near.h"
 #include "tests/support/message_of.h"
 #include "tests/world/physics/physics_fixtures.h"
 
@@ -14,6 +15,7 @@
 namespace korv {
 namespace {
 
+using test::expect_near;
 using test::floor_tree;
 using test::make_body;
 using test::make_bounds_manager;
@@ -23,12 +25,6 @@ std::shared_ptr<NormalPhysicsObject> moving_body(const std::string& group, const
   auto body = make_body(group, to);
   body->set_previous_position(from);
   return body;
-}
-
-void expect_near(const Vector3d& actual, const Vector3d& expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-9) << what;
 }
 
 // Two bodies at rest, B at distance d from A along a direction: they touch when d is below the

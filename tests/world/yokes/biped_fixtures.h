@@ -2,7 +2,6 @@
 // the small test level, plus small components that record what the commands do to them.
 #pragma once
 
-#include "engine/physics_material.h"
 #include "world/objects/component_loader_registry.h"
 #include "world/objects/interfaces/icmp_activatable.h"
 #include "world/objects/interfaces/icmp_movement.h"
@@ -12,6 +11,7 @@
 
 #include "tests/world/components/movement_fixtures.h"
 #include "tests/world/objects/test_components.h"
+#include "tests/world/support/biped_body.h"
 
 #include <memory>
 #include <string>
@@ -86,19 +86,6 @@ inline void register_biped_test_components() {
   (void)registered;
 }
 
-inline Properties simulation_at(const Vector3d& position, const std::string& posture = "stand") {
-  Properties p;
-  p.set("InverseMass", 1.0);
-  p.set("GravityStrength", 0.0);
-  p.set("DampingFactor", 1.0);
-  p.set("Material", PM_CHARACTER);
-  p.set("Velocity", Vector3d());
-  p.set("Position", position);
-  p.set("Posture", posture);
-  p.set("BoundsGroup", std::string("biped"));
-  return p;
-}
-
 inline Properties looking(const Vector3d& look) {
   Properties p;
   p.set("Look", look);
@@ -109,9 +96,7 @@ inline Properties looking(const Vector3d& look) {
 inline ObjectSpecification biped_at(const Vector3d& position, const Vector3d& look = Vector3d(1, 0, 0),
                                     const std::string& posture = "stand") {
   register_biped_test_components();
-  ObjectSpecification specification;
-  specification.add_component("Simulation", simulation_at(position, posture));
-  specification.add_component("Movement", Properties());
+  ObjectSpecification specification = walker_at(position, posture);
   specification.add_component("Orientation", looking(look));
   return specification;
 }

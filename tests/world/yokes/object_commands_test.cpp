@@ -10,6 +10,7 @@
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/object_manager.h"
 
+#include "tests/support/expect_near.h"
 #include "tests/support/message_of.h"
 #include "tests/world/components/movement_fixtures.h"
 #include "tests/world/yokes/biped_fixtures.h"
@@ -26,15 +27,10 @@ namespace korv {
 namespace {
 
 using test::biped_at;
+using test::expect_near;
 using test::message_of;
 
 constexpr double PI = 3.141592654;
-
-void expect_near(const Vector3d& actual, const Vector3d& expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-9) << what;
-}
 
 // Bounds group "biped" with "stand" (map 0, height 1.8), "crouch" and "prone" (both map 1,
 // height 1).

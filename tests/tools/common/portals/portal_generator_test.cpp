@@ -1,6 +1,7 @@
 #include "tools/bspbuild/bsp_compiler.h"
 #include "tools/common/portals/portal_files.h"
 
+#include "tests/tools/support/box_faces.h"
 #include "tests/tools/support/tool_test_support.h"
 
 #include <gtest/gtest.h>
@@ -67,19 +68,7 @@ std::vector<Quad> level_polygons(bool pillars) {
   }
   // Box faces facing inwards (the room) or outwards (a pillar).
   const auto box = [&](const Vector3d& lo, const Vector3d& hi, bool inwards) {
-    const Vector3d p000(lo.x, lo.y, lo.z), p100(hi.x, lo.y, lo.z), p110(hi.x, hi.y, lo.z), p010(lo.x, hi.y, lo.z);
-    const Vector3d p001(lo.x, lo.y, hi.z), p101(hi.x, lo.y, hi.z), p111(hi.x, hi.y, hi.z), p011(lo.x, hi.y, hi.z);
-    const auto face = [&](const Vector3d& a, const Vector3d& b, const Vector3d& c, const Vector3d& d) {
-      inwards ? quad(a, b, c, d) : quad(d, c, b, a);
-    };
-    face(p000, p001, p101, p100);
-    face(p010, p110, p111, p011);
-    face(p000, p010, p011, p001);
-    face(p100, p101, p111, p110);
-    if (inwards) {
-      face(p000, p100, p110, p010);
-      face(p001, p011, p111, p101);
-    }
+    test::for_each_box_face(lo, hi, inwards, quad);
   };
   box(Vector3d(0, 0, 0), Vector3d(60, 60, 8), true);
   std::mt19937 random(3);
