@@ -15,7 +15,7 @@
 #include "world/objects/interfaces/icmp_movement.h"
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/object_manager.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include "tests/tools/support/box_faces.h"
 #include "tests/world/support/biped_body.h"

@@ -165,7 +165,7 @@ std::shared_ptr<ObjectManager> load_objects_section(std::istream& is,
 ObjectSpecification load_object_specification(std::istream& is, const ComponentPropertyTypes& componentPropertyTypes) {
   read_checked_trimmed_line(is, "Object");
   read_checked_trimmed_line(is, "{");
-  ObjectSpecification specification;
+  ObjectSpecification spec;
   std::string line;
   for (read_trimmed_line(is, line, "object component name"); line != "}";
        read_trimmed_line(is, line, "object component name")) {
@@ -182,9 +182,9 @@ ObjectSpecification load_object_specification(std::istream& is, const ComponentP
         set_typed_property(properties, name, componentPropertyTypes.property_type(type, name), value);
       }
     }
-    specification.add_component(type, properties);
+    spec.add_component(type, properties);
   }
-  return specification;
+  return spec;
 }
 
 void check_level_sections(const BSPTree& bspTree, int renderPolygonCount, const VisTable<LeafVisState>& visTable,

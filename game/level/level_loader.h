@@ -10,7 +10,7 @@
 #include "game/level/level.h"
 #include "game/models/resource_manager.h"
 #include "world/objects/archetypes.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include <filesystem>
 #include <functional>
@@ -89,7 +89,7 @@ std::shared_ptr<ObjectManager> load_objects_section(std::istream& is,
                                                     const std::shared_ptr<ModelManager>& modelManager,
                                                     const std::shared_ptr<SpriteManager>& spriteManager);
 
-// Reads one "Object" block into a specification, each property typed by the property types.
+// Reads one "Object" block into a spec, each property typed by the property types.
 ObjectSpecification load_object_specification(std::istream& is, const ComponentPropertyTypes& componentPropertyTypes);
 
 // Refuses a level whose sections disagree, with a message that names the mismatch: leaf polygon

@@ -3,7 +3,7 @@
 #include "engine/util/exception.h"
 #include "world/objects/interfaces/icmp_health.h"
 #include "world/objects/object_manager.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include <algorithm>
 #include <utility>

@@ -17,7 +17,7 @@ void replace_all(std::string& text, const std::string& what, const std::string& 
 
 // The archetype's components with their properties, in document order.
 ObjectSpecification load_archetype(const XMLElement& archetypeElement, const ComponentPropertyTypes& types) {
-  ObjectSpecification specification;
+  ObjectSpecification spec;
   for (const auto& componentElement : archetypeElement.find_children("component")) {
     const std::string component = componentElement->attribute("name");
     Properties properties;
@@ -35,9 +35,9 @@ ObjectSpecification load_archetype(const XMLElement& archetypeElement, const Com
       replace_all(value, "&gt;", ">");
       set_typed_property(properties, property, types.property_type(component, property), value);
     }
-    specification.add_component(component, properties);
+    spec.add_component(component, properties);
   }
-  return specification;
+  return spec;
 }
 
 } // namespace
@@ -45,8 +45,8 @@ ObjectSpecification load_archetype(const XMLElement& archetypeElement, const Com
 void load_archetypes(const XMLElement& archetypesElement, const ComponentPropertyTypes& types, Archetypes& archetypes) {
   for (const auto& archetypeElement : archetypesElement.find_children("archetype")) {
     const std::string name = archetypeElement->attribute("name");
-    ObjectSpecification specification = load_archetype(*archetypeElement, types);
-    archetypes.emplace(name, std::move(specification));
+    ObjectSpecification spec = load_archetype(*archetypeElement, types);
+    archetypes.emplace(name, std::move(spec));
   }
 }
 

@@ -5,7 +5,7 @@
 #include "engine/bounds/bounds_manager.h"
 #include "engine/defs/component_property_types.h"
 #include "engine/xml/xml_element.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include <map>
 #include <memory>
@@ -13,7 +13,7 @@
 
 namespace korv {
 
-// Archetype name to the specification of its objects.
+// Archetype name to the spec of its objects.
 using Archetypes = std::map<std::string, ObjectSpecification>;
 
 // Adds an archetype for every "archetype" child, in document order; the first archetype of a name

@@ -97,10 +97,10 @@ void ObjectManager::register_groups() {
                  }));
 }
 
-ObjectID ObjectManager::create_object(const ObjectSpecification& specification) {
+ObjectID ObjectManager::create_object(const ObjectSpecification& spec) {
   // A loader failure leaves everything as it was: no id is taken before all
   // components exist.
-  const std::vector<std::shared_ptr<IObjectComponent>> components = specification.instantiate();
+  const std::vector<std::shared_ptr<IObjectComponent>> components = spec.instantiate();
 
   const ObjectID id(m_idAllocator.allocate());
   ComponentMap& filed = m_objects[id];
@@ -116,15 +116,13 @@ ObjectID ObjectManager::create_object(const ObjectSpecification& specification) 
   return id;
 }
 
-void ObjectManager::queue_for_creation(const ObjectSpecification& specification) {
-  m_creationQueue.push_back(specification);
-}
+void ObjectManager::queue_for_creation(const ObjectSpecification& spec) { m_creationQueue.push_back(spec); }
 
 void ObjectManager::flush_creation_queue() {
   while (!m_creationQueue.empty()) {
-    // A copy: creating the object may queue further specifications.
-    const ObjectSpecification specification = m_creationQueue.front();
-    create_object(specification);
+    // A copy: creating the object may queue further specs.
+    const ObjectSpecification spec = m_creationQueue.front();
+    create_object(spec);
     m_creationQueue.pop_front();
   }
 }

@@ -12,7 +12,7 @@
 #include "world/objects/listener_table.h"
 #include "world/objects/messages.h"
 #include "world/objects/object_component.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include <deque>
 #include <functional>
@@ -71,11 +71,11 @@ public:
   // The ids, ascending, of the objects in the group; throws "No such object group: " + name.
   std::vector<ObjectID> group(const std::string& name) const;
 
-  // Instantiates the specification's components, files them under a new id, then checks their
+  // Instantiates the spec's components, files them under a new id, then checks their
   // dependencies and registers their listening. A loader failure changes nothing; a dependency
   // failure leaves the object filed.
-  ObjectID create_object(const ObjectSpecification& specification);
-  void queue_for_creation(const ObjectSpecification& specification);
+  ObjectID create_object(const ObjectSpecification& spec);
+  void queue_for_creation(const ObjectSpecification& spec);
   // Creates the queued objects in order, including those queued while it runs.
   void flush_creation_queue();
 

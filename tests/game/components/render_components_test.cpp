@@ -104,7 +104,7 @@ TEST_F(RenderComponentsTest, CreationChecksDependenciesAndTheModelName) {
   };
   for (const Case& c : cases) {
     ObjectManager& manager = *m_manager;
-    const ObjectSpecification spec = specification(c.components);
+    const ObjectSpecification spec = object_spec(c.components);
     EXPECT_EQ(test::message_of([&] { manager.create_object(spec); }), c.message) << c.name;
     Scene fresh;
     m_manager = fresh.m_manager;
@@ -217,7 +217,7 @@ TEST_F(RenderComponentsTest, HeldItemWithAnAttachPointThatNamesNoBoneFails) {
 }
 
 TEST_F(RenderComponentsTest, StandaloneItemUpdatesItsOwnPose) {
-  const ObjectID id = m_manager->create_object(specification(item({{"TestAnimChooser", {}}})));
+  const ObjectID id = m_manager->create_object(object_spec(item({{"TestAnimChooser", {}}})));
   const auto gun = m_manager->get_component<CmpBasicModelRender>(id);
   EXPECT_EQ(gun->pose(), nullptr);
   gun->update_animation(10, OnionPolygons(), nullptr, nullptr);

@@ -130,7 +130,7 @@ public:
                                                 std::make_shared<SpriteManager>(std::filesystem::path()));
   }
 
-  static ObjectSpecification specification(const std::vector<ComponentText>& components) {
+  static ObjectSpecification object_spec(const std::vector<ComponentText>& components) {
     ObjectSpecification result;
     for (const ComponentText& component : components) {
       Properties properties;
@@ -178,13 +178,13 @@ public:
   // Object 0: a character at (2, 3, 0) looking along the look vector; object 1 when given: its item.
   std::shared_ptr<CmpCharacterModelRender> make_character(const std::string& look, const std::string& inclineBones,
                                                           const std::vector<ComponentText>& item = {}) {
-    const ObjectSpecification guy = specification({simulation(),
-                                                   orientation(look),
-                                                   {"TestAnimChooser", {}},
-                                                   inventory(item.empty() ? -1 : 1),
-                                                   character(inclineBones)});
+    const ObjectSpecification guy = object_spec({simulation(),
+                                                 orientation(look),
+                                                 {"TestAnimChooser", {}},
+                                                 inventory(item.empty() ? -1 : 1),
+                                                 character(inclineBones)});
     const ObjectID id = m_manager->create_object(guy);
-    if (!item.empty()) m_manager->create_object(specification(item));
+    if (!item.empty()) m_manager->create_object(object_spec(item));
     return m_manager->get_component<CmpCharacterModelRender>(id);
   }
 

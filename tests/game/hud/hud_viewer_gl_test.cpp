@@ -32,9 +32,9 @@ std::shared_ptr<Level> player_with_health(int health, int maxHealth) {
   Properties properties;
   properties.set("Health", health);
   properties.set("MaxHealth", maxHealth);
-  ObjectSpecification specification;
-  specification.add_component("Health", properties);
-  manager->create_object(specification);
+  ObjectSpecification spec;
+  spec.add_component("Health", properties);
+  manager->create_object(spec);
   return std::make_shared<Level>(nullptr, nullptr, PortalPolygons{}, nullptr, OnionPolygons{}, nullptr,
                                  OnionPortalPolygons{}, nullptr, manager);
 }

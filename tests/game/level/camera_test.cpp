@@ -4,7 +4,7 @@
 #include "world/objects/interfaces/icmp_orientation.h"
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/object_manager.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include "tests/support/expect_near.h"
 #include "tests/support/message_of.h"
@@ -36,10 +36,10 @@ ObjectSpecification biped(const Vector3d& position, const Vector3d& look, const 
   simulation.set("BoundsGroup", std::string("biped"));
   Properties orientation;
   orientation.set("Look", look);
-  ObjectSpecification specification;
-  specification.add_component("Simulation", simulation);
-  specification.add_component("Orientation", orientation);
-  return specification;
+  ObjectSpecification spec;
+  spec.add_component("Simulation", simulation);
+  spec.add_component("Orientation", orientation);
+  return spec;
 }
 
 TEST(FirstPersonCameraTest, StartsAtTheOriginLookingNowhere) {

@@ -191,16 +191,16 @@ TEST_F(LevelLoaderTest, ReadsAnObjectSpecification) {
   types.add_property_type("Health", "Health", "int");
   types.add_property_type("Health", "MaxHealth", "int");
   std::istringstream in("  Object \n{\n\nHealth\n  {\nHealth = 40\n MaxHealth = 100 \n}\nOrientation;\n}\nrest\n");
-  const ObjectSpecification specification = load_object_specification(in, types);
+  const ObjectSpecification spec = load_object_specification(in, types);
   std::string rest;
   std::getline(in, rest);
   EXPECT_EQ(rest, "rest");
-  ASSERT_EQ(specification.components().size(), 2u);
-  const auto& health = specification.components().at("Health");
+  ASSERT_EQ(spec.components().size(), 2u);
+  const auto& health = spec.components().at("Health");
   EXPECT_EQ(health.first, "Health");
   EXPECT_EQ(health.second.get_actual<int>("Health"), 40);
   EXPECT_EQ(health.second.get_actual<int>("MaxHealth"), 100);
-  EXPECT_EQ(specification.components().at("Orientation").first, "Orientation");
+  EXPECT_EQ(spec.components().at("Orientation").first, "Orientation");
 }
 
 struct FailureCase {

@@ -13,7 +13,7 @@
 #include "game/models/sprite.h"
 #include "world/objects/component_loader_registry.h"
 #include "world/objects/object_manager.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include "tests/engine/trees/tree_sections.h"
 #include "tests/game/gl_test_window.h"
@@ -346,18 +346,18 @@ public:
 
   // An object at the position, drawn as a sprite when asked.
   ObjectID add(const Vector3d& position, bool sprite) {
-    ObjectSpecification specification;
+    ObjectSpecification spec;
     Properties place;
     place.set("Position", position);
-    specification.add_component("Position", place);
+    spec.add_component("Position", place);
     if (sprite) {
       Properties look;
       look.set("Height", 1.0);
       look.set("Width", 1.0);
       look.set("SpriteName", std::string("test-blue"));
-      specification.add_component("SpriteRender", look);
+      spec.add_component("SpriteRender", look);
     }
-    return manager->create_object(specification);
+    return manager->create_object(spec);
   }
 
   std::shared_ptr<SpriteManager> sprites;

@@ -118,7 +118,7 @@ Properties looking(const Vector3d& look) {
   return p;
 }
 
-// A level without geometry whose objects are made from the specifications in order: the first is
+// A level without geometry whose objects are made from the specs in order: the first is
 // the player, object 0. Bounds "biped" standing are 0.6 x 0.6 x 1.8 boxes.
 std::shared_ptr<Level> level_of(const std::vector<std::vector<std::pair<std::string, Properties>>>& objects) {
   register_stubs();
@@ -129,10 +129,10 @@ std::shared_ptr<Level> level_of(const std::vector<std::vector<std::pair<std::str
   auto manager =
       std::make_shared<ObjectManager>(nullptr, Archetypes(), bounds, ComponentPropertyTypes(), nullptr, nullptr);
   for (const auto& components : objects) {
-    ObjectSpecification specification;
+    ObjectSpecification spec;
     for (const auto& [type, properties] : components)
-      specification.add_component(type, properties);
-    manager->create_object(specification);
+      spec.add_component(type, properties);
+    manager->create_object(spec);
   }
   return std::make_shared<Level>(nullptr, nullptr, PortalPolygons{}, nullptr, OnionPolygons{}, nullptr,
                                  OnionPortalPolygons{}, nullptr, manager);

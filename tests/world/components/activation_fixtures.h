@@ -4,7 +4,7 @@
 
 #include "world/objects/component_loader_registry.h"
 #include "world/objects/interfaces/icmp_position.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include "tests/support/message_of.h"
 #include "tests/world/objects/test_components.h"
@@ -66,13 +66,13 @@ inline Properties inventory_holding(const std::set<ObjectID>& items, int activeI
 // Components given by type name and properties, in order.
 using Components = std::vector<std::pair<std::string, Properties>>;
 
-// A specification of the components.
-inline ObjectSpecification specification_of(const Components& components) {
+// A spec of the components.
+inline ObjectSpecification spec_of(const Components& components) {
   register_activation_test_components();
-  ObjectSpecification specification;
+  ObjectSpecification spec;
   for (const auto& [type, properties] : components)
-    specification.add_component(type, properties);
-  return specification;
+    spec.add_component(type, properties);
+  return spec;
 }
 
 // The components of an object and the message creating it gives ("no exception" when it loads).
@@ -85,7 +85,7 @@ struct CreationCase {
 inline void expect_creation_messages(const std::vector<CreationCase>& cases) {
   for (const CreationCase& c : cases) {
     const auto manager = make_manager();
-    EXPECT_EQ(message_of([&] { manager->create_object(specification_of(c.components)); }), c.message);
+    EXPECT_EQ(message_of([&] { manager->create_object(spec_of(c.components)); }), c.message);
   }
 }
 

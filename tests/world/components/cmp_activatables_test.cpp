@@ -26,7 +26,7 @@ using test::make_manager;
 using test::message_of;
 using test::owned_by;
 using test::property;
-using test::specification_of;
+using test::spec_of;
 using Counts = std::map<std::string, int>;
 
 Properties consumable(const std::string& type, int amount) {
@@ -38,13 +38,12 @@ Properties consumable(const std::string& type, int amount) {
 
 // A pickable item: model, owner slot, body and the activatable.
 ObjectSpecification item(int owner = -1) {
-  return specification_of(
+  return spec_of(
       {{"TestModelRender", {}}, {"TestOwnable", owned_by(owner)}, {"TestSimulation", {}}, {"ItemActivatable", {}}});
 }
 
 ObjectSpecification pickup(const std::string& type, int amount) {
-  return specification_of(
-      {{"TestModelRender", {}}, {"TestSimulation", {}}, {"ConsumeActivatable", consumable(type, amount)}});
+  return spec_of({{"TestModelRender", {}}, {"TestSimulation", {}}, {"ConsumeActivatable", consumable(type, amount)}});
 }
 
 std::set<ObjectID> held_items(const ObjectManager& manager, ObjectID holder) {
@@ -89,7 +88,7 @@ TEST(CmpActivatablesTest, CreationRequiresWhatActivationUses) {
 TEST(CmpActivatablesTest, PickingUpAnItem) {
   const auto manager = make_manager();
   const ObjectID thing = manager->create_object(item());
-  const ObjectID user = manager->create_object(specification_of({{"Inventory", inventory_holding({}, -1)}}));
+  const ObjectID user = manager->create_object(spec_of({{"Inventory", inventory_holding({}, -1)}}));
   EXPECT_EQ(manager->group("Activatables"), std::vector<ObjectID>{thing});
 
   const auto activatable = manager->get_component<ICmpActivatable>(thing);
@@ -100,7 +99,7 @@ TEST(CmpActivatablesTest, PickingUpAnItem) {
   EXPECT_TRUE(manager->group("Activatables").empty());
 
   // Once owned it cannot be picked up again, by anyone.
-  const ObjectID other = manager->create_object(specification_of({{"Inventory", inventory_holding({}, -1)}}));
+  const ObjectID other = manager->create_object(spec_of({{"Inventory", inventory_holding({}, -1)}}));
   for (const ObjectID by : {user, other}) {
     EXPECT_EQ(message_of([&] { activatable->activated_by(by); }),
               "Cannot pick up an item which is already owned by another object");
@@ -113,7 +112,7 @@ TEST(CmpActivatablesTest, UsersWithoutAnInventoryChangeNothing) {
   const auto manager = make_manager();
   const ObjectID thing = manager->create_object(item());
   const ObjectID box = manager->create_object(pickup("Bullets", 10));
-  const ObjectID user = manager->create_object(specification_of({{"TestSimulation", {}}}));
+  const ObjectID user = manager->create_object(spec_of({{"TestSimulation", {}}}));
   manager->get_component<ICmpActivatable>(thing)->activated_by(user);
   manager->get_component<ICmpActivatable>(box)->activated_by(user);
   EXPECT_EQ(manager->get_component<ICmpOwnable>(thing)->owner(), ObjectID(-1));
@@ -134,7 +133,7 @@ TEST(CmpActivatablesTest, TakingConsumables) {
     const auto manager = make_manager();
     const ObjectID box = manager->create_object(pickup(c.type, c.amount));
     const ObjectID user =
-        manager->create_object(specification_of({{"Inventory", inventory_holding({}, -1, Counts{{"Bullets", 5}})}}));
+        manager->create_object(spec_of({{"Inventory", inventory_holding({}, -1, Counts{{"Bullets", 5}})}}));
     manager->get_component<ICmpActivatable>(box)->activated_by(user);
     EXPECT_EQ(manager->get_component<ICmpInventory>(user)->consumables_count(c.type), c.count) << c.type;
     // The pickup goes at the next destruction flush.

@@ -28,7 +28,7 @@ using test::make_manager;
 using test::message_of;
 using test::owned_by;
 using test::property;
-using test::specification_of;
+using test::spec_of;
 using Counts = std::map<std::string, int>;
 using Names = std::vector<std::string>;
 
@@ -134,10 +134,9 @@ TEST(CmpUsablesTest, CreationRequiresTheModelAndTheOwner) {
 
 TEST(CmpUsablesTest, TheWeaponIsAnAmmoNeedingUsable) {
   const auto manager = make_manager();
-  const ObjectID id =
-      manager->create_object(specification_of({{"TestModelRender", {}},
-                                               {"TestOwnable", owned_by(-1)},
-                                               {"ProjectileWeaponUsable", weapon_properties({}, 5, 0)}}));
+  const ObjectID id = manager->create_object(spec_of({{"TestModelRender", {}},
+                                                      {"TestOwnable", owned_by(-1)},
+                                                      {"ProjectileWeaponUsable", weapon_properties({}, 5, 0)}}));
   const auto usable = manager->get_component<ICmpUsable>(id);
   ASSERT_TRUE(usable);
   EXPECT_EQ(usable->usable_group(), "guns");
@@ -157,20 +156,18 @@ protected:
            bool firerHasInventory = true) {
     manager = make_manager(archetypes);
     firer = manager->create_object(
-        firerHasInventory
-            ? specification_of({{"Inventory", inventory_holding({ObjectID(1)}, 1, Counts{{"Bullets", rounds}})}})
-            : specification_of({{"TestSimulation", {}}}));
+        firerHasInventory ? spec_of({{"Inventory", inventory_holding({ObjectID(1)}, 1, Counts{{"Bullets", rounds}})}})
+                          : spec_of({{"TestSimulation", {}}}));
     weapon = manager->create_object(
-        specification_of({{"TestModelRender", {}},
-                          {"TestOwnable", owned_by(firer.value())},
-                          {"ProjectileWeaponUsable", weapon_properties({"left", "right"}, 500, timeTillCanFire)}}));
+        spec_of({{"TestModelRender", {}},
+                 {"TestOwnable", owned_by(firer.value())},
+                 {"ProjectileWeaponUsable", weapon_properties({"left", "right"}, 500, timeTillCanFire)}}));
     usable = std::dynamic_pointer_cast<CmpProjectileWeaponUsable>(manager->get_component<ICmpUsable>(weapon));
   }
 
   static Archetypes bullet_archetypes() {
     Archetypes archetypes;
-    archetypes.emplace("Bullets",
-                       specification_of({{"TestProjectile", test::projectile(7, -1)}, {"TestSimulation", {}}}));
+    archetypes.emplace("Bullets", spec_of({{"TestProjectile", test::projectile(7, -1)}, {"TestSimulation", {}}}));
     return archetypes;
   }
 
@@ -280,9 +277,9 @@ TEST_F(WeaponTest, FailuresLeaveTheWeaponAndAmmunitionAsTheyWere) {
     std::string message;
   };
   Archetypes noProjectile;
-  noProjectile.emplace("Bullets", specification_of({{"TestSimulation", {}}}));
+  noProjectile.emplace("Bullets", spec_of({{"TestSimulation", {}}}));
   Archetypes noSimulation;
-  noSimulation.emplace("Bullets", specification_of({{"TestProjectile", test::projectile(7, -1)}}));
+  noSimulation.emplace("Bullets", spec_of({{"TestProjectile", test::projectile(7, -1)}}));
   const std::vector<Case> cases = {
       {"not owned", bullet_archetypes(), false, true, "Can't use a projectile weapon when it's not owned"},
       {"firer without an inventory", bullet_archetypes(), true, false, "The firer must have an inventory component"},

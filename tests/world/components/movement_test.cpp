@@ -1,7 +1,7 @@
 #include "world/components/cmp_movement.h"
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/object_manager.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include "tests/support/expect_near.h"
 #include "tests/support/message_of.h"
@@ -212,10 +212,9 @@ TEST_F(MovementTest, RefusedMoves) {
 
   // An object whose simulation is missing, its creation having failed, cannot move.
   auto bare = test::make_level_manager();
-  ObjectSpecification specification;
-  specification.add_component("Movement", Properties());
-  EXPECT_EQ(message_of([&] { bare->create_object(specification); }),
-            "Movement (ObjectID 0): Requires Simulation component");
+  ObjectSpecification spec;
+  spec.add_component("Movement", Properties());
+  EXPECT_EQ(message_of([&] { bare->create_object(spec); }), "Movement (ObjectID 0): Requires Simulation component");
   const auto orphan = bare->get_component<ICmpMovement>(ObjectID(0));
   EXPECT_EQ(message_of([&] { orphan->single_move(Vector3d(1, 0, 0), 5, 100, tree); }),
             "Movement (ObjectID 0): Requires Simulation component");

@@ -4,7 +4,7 @@
 #include "world/components/cmp_simulation.h"
 #include "world/objects/component_loader_registry.h"
 #include "world/objects/object_manager.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 #include "world/physics/physics_system.h"
 
 #include "tests/support/expect_near.h"
@@ -162,9 +162,9 @@ TEST(PlaceComponentsTest, OrientationFrameIsSharedAndSaved) {
 
 TEST(PlaceComponentsTest, SimulationBuildsAndRegistersItsBody) {
   auto manager = test::make_level_manager();
-  ObjectSpecification specification;
-  specification.add_component("Simulation", simulation_properties(9.81, 0.25));
-  const ObjectID id = manager->create_object(specification);
+  ObjectSpecification spec;
+  spec.add_component("Simulation", simulation_properties(9.81, 0.25));
+  const ObjectID id = manager->create_object(spec);
   auto simulation = std::dynamic_pointer_cast<CmpSimulation>(manager->get_component<ICmpSimulation>(id));
   ASSERT_NE(simulation, nullptr);
 
@@ -218,9 +218,9 @@ TEST(PlaceComponentsTest, WeightOnlyForGravityAboveZero) {
       {9.81, true}, {0.001, true}, {0, false}, {-1, false}, {nan, false}};
   for (const auto& [gravity, weighted] : cases) {
     auto manager = test::make_level_manager();
-    ObjectSpecification specification;
-    specification.add_component("Simulation", simulation_properties(gravity));
-    manager->create_object(specification);
+    ObjectSpecification spec;
+    spec.add_component("Simulation", simulation_properties(gravity));
+    manager->create_object(spec);
     const auto& generators = manager->physics_system()->force_generators().lookup(0);
     ASSERT_EQ(generators.count("Weight"), weighted ? 1u : 0u) << gravity;
     if (weighted) {
@@ -232,9 +232,9 @@ TEST(PlaceComponentsTest, WeightOnlyForGravityAboveZero) {
 
   // A weighted body of inverse mass 0 stays where it is.
   auto manager = test::make_level_manager();
-  ObjectSpecification specification;
-  specification.add_component("Simulation", simulation_properties(9.81, 0));
-  const ObjectID id = manager->create_object(specification);
+  ObjectSpecification spec;
+  spec.add_component("Simulation", simulation_properties(9.81, 0));
+  const ObjectID id = manager->create_object(spec);
   const auto simulation = manager->get_component<ICmpSimulation>(id);
   simulation->set_velocity(Vector3d(0, 0, 0));
   manager->physics_system()->update(manager->bounds_manager(), nullptr, 100);

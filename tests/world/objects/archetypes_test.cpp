@@ -29,8 +29,8 @@ Definitions load_fixture() {
   return definitions;
 }
 
-const Properties& properties_of(const ObjectSpecification& specification, const std::string& group) {
-  return specification.components().at(group).second;
+const Properties& properties_of(const ObjectSpecification& spec, const std::string& group) {
+  return spec.components().at(group).second;
 }
 
 TEST(ArchetypesTest, DefinitionsGiveBoundsTypesAndArchetypes) {
@@ -40,7 +40,7 @@ TEST(ArchetypesTest, DefinitionsGiveBoundsTypesAndArchetypes) {
   EXPECT_EQ(definitions.types.property_type("Health", "MaxHealth"), "int");
 
   std::vector<std::string> names;
-  for (const auto& [name, specification] : definitions.archetypes)
+  for (const auto& [name, spec] : definitions.archetypes)
     names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"Bullet", "Empty", "Soldier"}));
   EXPECT_TRUE(definitions.archetypes.at("Empty").components().empty());

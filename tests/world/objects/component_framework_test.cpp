@@ -1,6 +1,6 @@
 #include "engine/math/vector3.h"
 #include "world/objects/component_loader_registry.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include "tests/support/message_of.h"
 
@@ -79,24 +79,24 @@ TEST(ComponentFrameworkTest, RegistryKnowsEveryGroupButOnlyBuiltLoaders) {
 }
 
 TEST(ComponentFrameworkTest, OneComponentPerGroup) {
-  ObjectSpecification specification;
-  specification.add_component("Position", Properties());
-  EXPECT_EQ(message_of([&] { specification.add_component("Simulation", Properties()); }),
+  ObjectSpecification spec;
+  spec.add_component("Position", Properties());
+  EXPECT_EQ(message_of([&] { spec.add_component("Simulation", Properties()); }),
             "Existing component with same group: Simulation");
-  EXPECT_EQ(message_of([&] { specification.add_component("Gizmo", Properties()); }),
+  EXPECT_EQ(message_of([&] { spec.add_component("Gizmo", Properties()); }),
             "No group specified for components of type: Gizmo");
-  ASSERT_EQ(specification.components().size(), 1u);
-  EXPECT_EQ(specification.components().at("Simulation").first, "Position");
+  ASSERT_EQ(spec.components().size(), 1u);
+  EXPECT_EQ(spec.components().at("Simulation").first, "Position");
 }
 
 TEST(ComponentFrameworkTest, InstantiateInGroupOrder) {
   register_sized("FrameworkTestZeta", "FrameworkTestA");
   register_sized("FrameworkTestAlpha", "FrameworkTestB");
-  ObjectSpecification specification;
-  specification.add_component("FrameworkTestAlpha", sized(2));
-  specification.add_component("FrameworkTestZeta", sized(1));
+  ObjectSpecification spec;
+  spec.add_component("FrameworkTestAlpha", sized(2));
+  spec.add_component("FrameworkTestZeta", sized(1));
 
-  const auto components = specification.instantiate();
+  const auto components = spec.instantiate();
   ASSERT_EQ(components.size(), 2u);
   EXPECT_EQ(components[0]->own_type(), "FrameworkTestZeta");
   EXPECT_EQ(components[1]->own_type(), "FrameworkTestAlpha");
@@ -111,7 +111,7 @@ TEST(ComponentFrameworkTest, InstantiateInGroupOrder) {
   EXPECT_EQ(message_of([&] { missing.instantiate(); }), "Missing property: Size");
 }
 
-TEST(ComponentFrameworkTest, SetPropertyChangesOnlyThatSpecification) {
+TEST(ComponentFrameworkTest, SetPropertyChangesOnlyThatSpec) {
   register_sized("FrameworkTestSized", "FrameworkTestSized");
   ObjectSpecification archetype;
   archetype.add_component("FrameworkTestSized", sized(1));

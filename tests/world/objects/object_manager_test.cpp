@@ -77,7 +77,7 @@ TEST(ObjectManagerTest, CreationFilesEveryComponentBeforeCheckingAny) {
   EXPECT_EQ(message_of([&] { manager->get_component<ICmpHealth>(ObjectID(1)); }), "Invalid object ID: 1");
   EXPECT_EQ(message_of([&] { manager->get_component(ObjectID(-1), "A"); }), "Invalid object ID: -1");
 
-  // An empty specification makes an object without components.
+  // An empty spec makes an object without components.
   EXPECT_EQ(manager->create_object(ObjectSpecification()), ObjectID(1));
   EXPECT_TRUE(manager->object_exists(ObjectID(1)));
 }
@@ -85,7 +85,7 @@ TEST(ObjectManagerTest, CreationFilesEveryComponentBeforeCheckingAny) {
 TEST(ObjectManagerTest, DependencyFailures) {
   register_needs();
   struct Case {
-    SpecBuilder specification;
+    SpecBuilder spec;
     std::string message;
   };
   std::vector<Case> cases;
@@ -101,7 +101,7 @@ TEST(ObjectManagerTest, DependencyFailures) {
   cases.push_back({SpecBuilder().with("NeedsModelRender").with("TestModelRender"), "no exception"});
   for (const Case& c : cases) {
     auto manager = make_manager();
-    EXPECT_EQ(message_of([&] { manager->create_object(c.specification); }), c.message);
+    EXPECT_EQ(message_of([&] { manager->create_object(c.spec); }), c.message);
     // The object stays filed, failed or not.
     EXPECT_TRUE(manager->object_exists(ObjectID(0)));
   }

@@ -8,7 +8,7 @@
 #include "world/objects/interfaces/icmp_projectile.h"
 #include "world/objects/interfaces/icmp_render.h"
 #include "world/objects/object_manager.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include <functional>
 #include <memory>
@@ -189,19 +189,19 @@ inline void register_test_components() {
   (void)registered;
 }
 
-// A specification builder: spec().with("TestHealth", props)...
+// A spec builder: spec().with("TestHealth", props)...
 class SpecBuilder {
 public:
   SpecBuilder() { register_test_components(); }
   SpecBuilder& with(const std::string& type, const Properties& properties = {}) {
-    m_specification.add_component(type, properties);
+    m_spec.add_component(type, properties);
     return *this;
   }
-  operator const ObjectSpecification&() const { return m_specification; }
-  const ObjectSpecification& get() const { return m_specification; }
+  operator const ObjectSpecification&() const { return m_spec; }
+  const ObjectSpecification& get() const { return m_spec; }
 
 private:
-  ObjectSpecification m_specification;
+  ObjectSpecification m_spec;
 };
 
 inline Properties health(int health, int maxHealth) {

@@ -1,11 +1,11 @@
 // The simulated body of a test biped: a character of bounds group "biped" that neither falls nor
-// slows down by itself, and the specification of a biped that walks with it.
+// slows down by itself, and the spec of a biped that walks with it.
 #pragma once
 
 #include "engine/math/vector3.h"
 #include "engine/physics_material.h"
 #include "engine/util/properties.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include <string>
 
@@ -27,10 +27,10 @@ inline Properties simulation_at(const Vector3d& position, const std::string& pos
 
 // A biped with that body and a "Movement" component.
 inline ObjectSpecification walker_at(const Vector3d& position, const std::string& posture = "stand") {
-  ObjectSpecification specification;
-  specification.add_component("Simulation", simulation_at(position, posture));
-  specification.add_component("Movement", Properties());
-  return specification;
+  ObjectSpecification spec;
+  spec.add_component("Simulation", simulation_at(position, posture));
+  spec.add_component("Movement", Properties());
+  return spec;
 }
 
 } // namespace korv::test

@@ -7,7 +7,7 @@
 #include "world/objects/interfaces/icmp_movement.h"
 #include "world/objects/interfaces/icmp_projectile.h"
 #include "world/objects/object_manager.h"
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include "tests/world/components/movement_fixtures.h"
 #include "tests/world/objects/test_components.h"
@@ -92,13 +92,13 @@ inline Properties looking(const Vector3d& look) {
   return p;
 }
 
-// A biped's specification: simulated body, movement and orientation.
+// A biped's spec: simulated body, movement and orientation.
 inline ObjectSpecification biped_at(const Vector3d& position, const Vector3d& look = Vector3d(1, 0, 0),
                                     const std::string& posture = "stand") {
   register_biped_test_components();
-  ObjectSpecification specification = walker_at(position, posture);
-  specification.add_component("Orientation", looking(look));
-  return specification;
+  ObjectSpecification spec = walker_at(position, posture);
+  spec.add_component("Orientation", looking(look));
+  return spec;
 }
 
 } // namespace korv::test

@@ -59,7 +59,7 @@ std::shared_ptr<OnionTree> make_posture_tree() {
 // The test level with one biped in it (object 0); commands run against its data.
 class CommandTest : public ::testing::Test {
 protected:
-  ObjectID create(const ObjectSpecification& specification) { return manager->create_object(specification); }
+  ObjectID create(const ObjectSpecification& spec) { return manager->create_object(spec); }
 
   void run(ObjectCommand& command, int milliseconds) { command.execute(*manager, polygons, tree, nav, milliseconds); }
 
@@ -85,9 +85,9 @@ TEST_F(CommandTest, WalkAndRunMoveAtTheirSpeedsAndSetTheirGait) {
       {"run without an animation chooser", true, false, Vector3d(1, 9, 0)},
   };
   for (const Case& c : cases) {
-    ObjectSpecification specification = biped_at(Vector3d(1, 5, 0));
-    if (c.chooser) specification.add_component("TestBipedAnimChooser", Properties());
-    const ObjectID id = create(specification);
+    ObjectSpecification spec = biped_at(Vector3d(1, 5, 0));
+    if (c.chooser) spec.add_component("TestBipedAnimChooser", Properties());
+    const ObjectID id = create(spec);
     std::shared_ptr<CmdBipedMove> command;
     if (c.run) {
       command = std::make_shared<CmdBipedRun>(id, Vector3d(0, 1, 0));
@@ -227,9 +227,9 @@ TEST_F(CommandTest, UseActiveItemUsesTheActiveItemsUsable) {
     p.set("Items", std::set<ObjectID>{item, plain});
     p.set("Consumables", std::map<std::string, int>());
     p.set("ActiveItem", ObjectID(active));
-    ObjectSpecification specification;
-    specification.add_component("Inventory", p);
-    return specification;
+    ObjectSpecification spec;
+    spec.add_component("Inventory", p);
+    return spec;
   };
   struct Case {
     std::string name;

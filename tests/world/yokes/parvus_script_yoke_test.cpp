@@ -228,12 +228,12 @@ protected:
   ~ScriptYokeComponentTest() override { std::filesystem::remove_all(folder); }
 
   ObjectSpecification scripted_biped(const std::string& script, bool withModel = true) {
-    ObjectSpecification specification = test::biped_at(Vector3d(3, 5, 0));
-    if (withModel) specification.add_component("TestModelRender", Properties());
+    ObjectSpecification spec = test::biped_at(Vector3d(3, 5, 0));
+    if (withModel) spec.add_component("TestModelRender", Properties());
     Properties yoke;
     yoke.set("Script", folderName + "/" + script);
-    specification.add_component("ParvusScriptYoke", yoke);
-    return specification;
+    spec.add_component("ParvusScriptYoke", yoke);
+    return spec;
   }
 
   void write_game_script(const std::string& name, const std::string& text) {

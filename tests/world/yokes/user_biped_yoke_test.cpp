@@ -120,9 +120,9 @@ protected:
 
   // The player (object 0): a biped looking along the look, driven by its input.
   ObjectID create_player(const Vector3d& look = Vector3d(1, 0, 0)) {
-    ObjectSpecification specification = biped_at(Vector3d(2, 5, 0), look);
-    specification.add_component("UserBipedYoke", Properties());
-    return manager->create_object(specification);
+    ObjectSpecification spec = biped_at(Vector3d(2, 5, 0), look);
+    spec.add_component("UserBipedYoke", Properties());
+    return manager->create_object(spec);
   }
 
   std::vector<std::shared_ptr<ObjectCommand>> frame(ObjectID player) {
@@ -155,13 +155,13 @@ TEST_F(UserBipedYokeTest, LoaderAndDependencies) {
   const ObjectSpecification full = biped_at(Vector3d(2, 5, 0));
   for (const Case& c : cases) {
     manager = test::make_level_manager();
-    ObjectSpecification specification;
+    ObjectSpecification spec;
     for (const std::string& type : c.types) {
       const auto it = full.components().find(ComponentLoaderRegistry::component_group(type));
-      specification.add_component(type, it != full.components().end() ? it->second.second : Properties());
+      spec.add_component(type, it != full.components().end() ? it->second.second : Properties());
     }
-    specification.add_component("UserBipedYoke", Properties());
-    EXPECT_EQ(message_of([&] { manager->create_object(specification); }), c.message);
+    spec.add_component("UserBipedYoke", Properties());
+    EXPECT_EQ(message_of([&] { manager->create_object(spec); }), c.message);
   }
 }
 
@@ -301,8 +301,7 @@ TEST_F(UserBipedYokeTest, ThePlayerFiresItsActiveWeapon) {
   test::register_activation_test_components();
   profile.write_binding(DEMO_BINDING);
   Archetypes archetypes;
-  archetypes.emplace("Bullets",
-                     test::specification_of({{"TestProjectile", test::projectile(7, -1)}, {"TestSimulation", {}}}));
+  archetypes.emplace("Bullets", test::spec_of({{"TestProjectile", test::projectile(7, -1)}, {"TestSimulation", {}}}));
   manager = std::make_unique<ObjectManager>(nullptr, archetypes, test::make_biped_bounds(), ComponentPropertyTypes(),
                                             nullptr, nullptr);
   ObjectSpecification player = biped_at(Vector3d(2, 5, 0));
@@ -316,7 +315,7 @@ TEST_F(UserBipedYokeTest, ThePlayerFiresItsActiveWeapon) {
   weapon.set("Hotspots", std::vector<std::string>{"muzzle"});
   weapon.set("Group", std::string("guns"));
   weapon.set("AmmoType", std::string("Bullets"));
-  const ObjectID gun = manager->create_object(test::specification_of(
+  const ObjectID gun = manager->create_object(test::spec_of(
       {{"TestModelRender", {}}, {"TestOwnable", test::owned_by(id.value())}, {"ProjectileWeaponUsable", weapon}}));
   const auto usable = manager->get_component<ICmpUsable>(gun);
   usable->set_hotspot_position("muzzle", Vector3d(2, 5, 1));

@@ -26,9 +26,9 @@ public:
   // One component per entry, in ascending group order; the first loader failure propagates.
   std::vector<std::shared_ptr<IObjectComponent>> instantiate() const;
 
-  // Sets a property of the component in the group (replacing the value in this specification
+  // Sets a property of the component in the group (replacing the value in this spec
   // only: copies of a property map share their values until a name is set anew). Throws "The
-  // object specification doesn't contain a component in group: " + group.
+  // object spec doesn't contain a component in group: " + group.
   template <typename T> void set_component_property(const std::string& group, const std::string& name, const T& value) {
     const auto it = m_components.find(group);
     if (it == m_components.end()) {

@@ -1,4 +1,4 @@
-#include "world/objects/object_specification.h"
+#include "world/objects/object_spec.h"
 
 #include "world/objects/component_loader_registry.h"
 
