@@ -8,6 +8,7 @@
 // Loading the level's models makes their textures, so the benchmark opens a small OpenGL window:
 // run it on a display, for instance with xvfb-run.
 #include "engine/util/exception.h"
+#include "engine/util/number_conversion.h"
 #include "engine/util/properties.h"
 #include "engine/util/resource_directories.h"
 #include "game/gui/screen.h"
@@ -82,7 +83,9 @@ fs::path demo_level_with_guards(int guards) {
   const std::string countLine = "Count = ";
   const std::size_t countAt = text.find(countLine, text.rfind("Objects\n{\n"));
   const std::size_t countEnd = text.find('\n', countAt);
-  const int count = std::stoi(text.substr(countAt + countLine.size(), countEnd - countAt - countLine.size()));
+  const int count =
+      korv::parse_whole_number<int>(text.substr(countAt + countLine.size(), countEnd - countAt - countLine.size()))
+          .value();
   text.replace(countAt, countEnd - countAt, countLine + std::to_string(count + guards - 1));
 
   const fs::path path = fs::temp_directory_path() / ("level_update_bench_" + std::to_string(::getpid()) + ".bsp");
@@ -90,19 +93,25 @@ fs::path demo_level_with_guards(int guards) {
   return path;
 }
 
+// The demo level with its guards, loaded through a window for the models' textures.
+std::unique_ptr<korv::GameState_Level> load_demo_level_with_guards(int guards) {
+  open_window();
+  korv::configuration_options().set<std::string>("profile", "default");
+  const fs::path level = demo_level_with_guards(guards);
+  auto play = std::make_unique<korv::GameState_Level>(level.string());
+  fs::remove(level);
+  return play;
+}
+
 void BM_LevelUpdate(benchmark::State& state) {
   try {
-    open_window();
-    korv::configuration_options().set<std::string>("profile", "default");
-    const fs::path level = demo_level_with_guards(static_cast<int>(state.range(0)));
-    korv::GameState_Level play(level.string());
-    fs::remove(level);
+    const auto play = load_demo_level_with_guards(static_cast<int>(state.range(0)));
     korv::InputState input;
     // The first frame builds the scripts and the player's bindings.
-    play.update(16, input);
+    play->update(16, input);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
-      play.update(16, input);
+      play->update(16, input);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.counters["frame_share"] = elapsed.count() / static_cast<double>(state.iterations()) / 0.016;
   } catch (const korv::Exception& e) {
@@ -116,19 +125,15 @@ BENCHMARK(BM_LevelUpdate)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecon
 // heads-up display, buffers swapped), then the update. "fps" is the frames drawn per second.
 void BM_LevelFrameDrawn(benchmark::State& state) {
   try {
-    open_window();
-    korv::configuration_options().set<std::string>("profile", "default");
-    const fs::path level = demo_level_with_guards(static_cast<int>(state.range(0)));
-    korv::GameState_Level play(level.string());
-    fs::remove(level);
-    play.enter();
+    const auto play = load_demo_level_with_guards(static_cast<int>(state.range(0)));
+    play->enter();
     korv::InputState input;
-    play.update(16, input);
+    play->update(16, input);
     for (auto _ : state) {
       korv::Screen::instance().render();
-      play.update(16, input);
+      play->update(16, input);
     }
-    play.leave();
+    play->leave();
   } catch (const korv::Exception& e) {
     state.SkipWithError(e.cause().c_str());
     return;

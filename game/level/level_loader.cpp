@@ -3,6 +3,7 @@
 #include "engine/bounds/bounds_manager.h"
 #include "engine/io/definitions_specifier_section.h"
 #include "engine/io/fields.h"
+#include "engine/io/line_readers.h"
 #include "engine/io/vis_table_section.h"
 #include "engine/nav/nav_section.h"
 #include "engine/polygons/col_poly_aux_data.h"
@@ -110,7 +111,7 @@ std::shared_ptr<Level> load_level(const std::string& path, const LevelLoadSettin
   std::ifstream file(path, std::ios::binary);
   if (!file) throw Exception("Could not open " + path + " for reading");
   std::string magic;
-  if (!std::getline(file, magic)) throw Exception("Unexpected EOF whilst trying to read file type");
+  read_line(file, magic, "file type");
   if (magic == "KBSPL") return load_lit_level(file, settings);
   if (magic == "KBSPU") return load_unlit_level(file, settings);
   throw Exception(path + " is not a valid level file");
