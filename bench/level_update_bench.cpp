@@ -13,16 +13,15 @@
 #include "engine/util/resource_directories.h"
 #include "game/gui/screen.h"
 #include "game/states/game_state_level.h"
+#include "tests/game/gl_test_window.h"
 #include "world/input/input_state.h"
 
 #include <GL/glew.h>
-#include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,22 +33,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The tests' 800 x 600 OpenGL window, with GLEW and the screen set up as the game does.
 void open_window() {
   static bool opened = false;
   if (opened) return;
-  if (SDL_Init(SDL_INIT_VIDEO) < 0) throw korv::Exception(std::string("SDL_Init: ") + SDL_GetError());
-  std::atexit(SDL_Quit);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  if (!SDL_SetVideoMode(800, 600, 32, SDL_OPENGL)) {
-    throw korv::Exception(std::string("SDL_SetVideoMode: ") + SDL_GetError());
-  }
+  korv::test::open_gl_test_window();
   if (glewInit() != GLEW_OK) throw korv::Exception("GLEW could not be initialised");
   korv::Screen& screen = korv::Screen::instance();
-  screen.set_extents(korv::Extents{0, 0, 800, 600});
+  screen.set_extents(korv::Extents{0, 0, korv::test::GL_TEST_WINDOW_WIDTH, korv::test::GL_TEST_WINDOW_HEIGHT});
   screen.fit(*screen.own_extents(), nullptr);
   opened = true;
 }
@@ -117,6 +108,9 @@ void BM_LevelUpdate(benchmark::State& state) {
   } catch (const korv::Exception& e) {
     state.SkipWithError(e.cause().c_str());
     return;
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
   }
 }
 BENCHMARK(BM_LevelUpdate)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
@@ -136,6 +130,9 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
     play->leave();
   } catch (const korv::Exception& e) {
     state.SkipWithError(e.cause().c_str());
+    return;
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
     return;
   }
   state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
