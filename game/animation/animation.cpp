@@ -10,11 +10,14 @@
 namespace korv {
 
 Animation::Animation(double length, const std::vector<PosePtr>& keyframes) : m_length(length), m_keyframes(keyframes) {
-  // The controller works in whole milliseconds held in an int.
-  if (!std::isfinite(length) || length <= 0 || length * 1000.0 >= static_cast<double>(INT_MAX) + 1.0) {
+  // The controller truncates the length to whole milliseconds held in an int. A length of 0 or
+  // less is a held pose: the time stays 0 and keyframe 0 is shown.
+  const double ms = length * 1000.0;
+  if (!std::isfinite(length) || ms >= static_cast<double>(INT_MAX) + 1.0 || ms <= static_cast<double>(INT_MIN) - 1.0) {
     std::ostringstream text;
     text << length;
-    throw Exception("Invalid animation length " + text.str() + ": it must be positive and at most 2147483.647 seconds");
+    throw Exception("Invalid animation length " + text.str() +
+                    ": it must be finite and its milliseconds must fit an int");
   }
   if (keyframes.empty()) throw Exception("An animation must have at least one keyframe");
 }

@@ -11,8 +11,8 @@ namespace korv {
 
 class Animation {
 public:
-  // Refuses an animation without keyframes, and a length that is not finite and positive or whose
-  // milliseconds do not fit an int.
+  // Refuses an animation without keyframes, and a length that is not finite or whose milliseconds
+  // do not fit an int. A length of 0 or less holds keyframe 0.
   Animation(double length, const std::vector<PosePtr>& keyframes);
 
   // Seconds.

@@ -19,11 +19,13 @@
 #include "game/images/png_loading.h"
 #include "game/models/model_manager.h"
 #include "game/models/sprite.h"
+#include "world/objects/interfaces/icmp_health.h"
 #include "world/objects/object_manager.h"
 #include "world/scripting/asx_engine.h"
 #include "world/yokes/parvus_script_yoke.h"
 
 #include <fstream>
+#include <set>
 #include <utility>
 
 namespace korv {
@@ -49,6 +51,22 @@ void check_leaf_polygons(const Tree& tree, int polygonCount, const std::string& 
       if (polygon < 0 || polygon >= polygonCount) {
         throw Exception(treeName + " leaf " + std::to_string(leaf) + " names the polygon " + std::to_string(polygon) +
                         " of " + std::to_string(polygonCount) + " " + polygonsName);
+      }
+    }
+  }
+}
+
+// An inventory's items are objects of the level; one that names no object would fail the first
+// frame that looks at it.
+void check_inventory_items(const ObjectManager& objectManager) {
+  for (const ObjectID id : objectManager.object_ids()) {
+    const auto inventory = objectManager.get_component<ICmpInventory>(id);
+    if (!inventory) continue;
+    const Properties saved = inventory->save();
+    for (const ObjectID item : saved.get_actual<std::set<ObjectID>>("Items")) {
+      if (!objectManager.object_exists(item)) {
+        throw Exception("The inventory of object " + std::to_string(id.value()) + " names the object " +
+                        std::to_string(item.value()) + ", which the level does not have");
       }
     }
   }
@@ -160,6 +178,7 @@ std::shared_ptr<ObjectManager> load_objects_section(std::istream& is,
   objectManager->flush_creation_queue();
   objectManager->flush_destruction_queue();
   read_checked_line(is, "}");
+  check_inventory_items(*objectManager);
   return objectManager;
 }
 
@@ -201,7 +220,8 @@ void check_level_sections(const BSPTree& bspTree, int renderPolygonCount, const 
     throw Exception("The onion tree has " + std::to_string(onionTree.map_count()) + " collision maps for " +
                     std::to_string(boundsManager.bounds_count()) + " bounds in the definitions");
   }
-  if (lightmapCount >= 0 && lightmapCount != renderPolygonCount) {
+  // Records past the last lit polygon are read and not used.
+  if (lightmapCount >= 0 && lightmapCount < renderPolygonCount) {
     throw Exception("The level has " + std::to_string(lightmapCount) + " lightmaps for " +
                     std::to_string(renderPolygonCount) + " lit polygons");
   }

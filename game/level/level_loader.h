@@ -81,7 +81,8 @@ void load_resource_names(const ResourceNamesSectionInfo& info, std::istream& is,
   }
 }
 
-// Reads the "Objects" section and creates its objects in a new object manager.
+// Reads the "Objects" section and creates its objects in a new object manager. Refuses an inventory
+// whose items name an object the level does not have.
 std::shared_ptr<ObjectManager> load_objects_section(std::istream& is,
                                                     const std::shared_ptr<BoundsManager>& boundsManager,
                                                     const ComponentPropertyTypes& componentPropertyTypes,
@@ -94,8 +95,8 @@ ObjectSpecification load_object_specification(std::istream& is, const ComponentP
 
 // Refuses a level whose sections disagree, with a message that names the mismatch: leaf polygon
 // indices outside the polygon lists, a vis table not sized by the empty BSP leaves, an onion tree
-// whose map count differs from the definitions' bounds, and a lightmap count that differs from the
-// lit polygon count (lightmapCount < 0: an unlit level).
+// whose map count differs from the definitions' bounds, and fewer lightmaps than lit polygons
+// (lightmapCount < 0: an unlit level).
 void check_level_sections(const BSPTree& bspTree, int renderPolygonCount, const VisTable<LeafVisState>& visTable,
                           const OnionTree& onionTree, int onionPolygonCount, const BoundsManager& boundsManager,
                           int lightmapCount);

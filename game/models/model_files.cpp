@@ -8,7 +8,9 @@
 #include "engine/xml/xml_parser.h"
 #include "game/images/image_loading.h"
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 namespace korv {
@@ -161,7 +163,23 @@ MaterialPtr submesh_material(const std::string& name, const MaterialMap& materia
   return BasicMaterial::make_missing();
 }
 
-SubmeshPtr read_submesh(const XMLElement& submesh, const MaterialMap& materials) {
+// Skinning divides by the sum of a vertex's weights, taken in file order; a sum that overflows
+// would turn the vertex's position into NaN.
+void check_weight_sums(const std::vector<MeshVertex>& vertices, std::size_t submeshIndex,
+                       const std::filesystem::path& path) {
+  for (std::size_t v = 0; v < vertices.size(); ++v) {
+    double total = 0;
+    for (const BoneWeight& w : vertices[v].weights)
+      total += w.weight;
+    if (!std::isfinite(total)) {
+      throw Exception("The bone weights of vertex " + std::to_string(v) + " of submesh " +
+                      std::to_string(submeshIndex) + " in " + path.string() + " do not sum to a finite number");
+    }
+  }
+}
+
+SubmeshPtr read_submesh(const XMLElement& submesh, std::size_t submeshIndex, const MaterialMap& materials,
+                        const std::filesystem::path& path) {
   const std::string materialName = submesh.attribute("material");
   const MaterialPtr material = submesh_material(materialName, materials);
 
@@ -209,6 +227,7 @@ SubmeshPtr read_submesh(const XMLElement& submesh, const MaterialMap& materials)
     const double weight = attribute_number<double>(assignment, "weight");
     vertices[vertex].weights.push_back(BoneWeight{bone, weight});
   }
+  check_weight_sums(vertices, submeshIndex, path);
   return std::make_shared<Submesh>(material, indices, vertices, textureCoordinates);
 }
 
@@ -219,7 +238,7 @@ MeshPtr read_mesh_file(const std::filesystem::path& path, const MaterialMap& mat
   const auto mesh = root->find_unique_child("mesh");
   std::vector<SubmeshPtr> submeshes;
   for (const auto& submesh : mesh->find_unique_child("submeshes")->find_children("submesh")) {
-    submeshes.push_back(read_submesh(*submesh, materials));
+    submeshes.push_back(read_submesh(*submesh, submeshes.size(), materials, path));
   }
   return std::make_shared<Mesh>(submeshes);
 }
@@ -228,7 +247,18 @@ MeshPtr read_mesh_file(const std::filesystem::path& path, const MaterialMap& mat
 
 namespace {
 
-BoneHierarchyPtr read_bones(const XMLElement& skeleton) {
+// The axis of a "rotation" or "rotate" element. An axis whose squared length overflows cannot be
+// normalised and would give no rotation at all; owner names the bone or keyframe in the message.
+Vector3d read_rotation_axis(const XMLElement& rotation, const std::function<std::string()>& owner,
+                            const std::filesystem::path& path) {
+  const Vector3d axis = read_xyz_attributes(*rotation.find_unique_child("axis"));
+  if (!std::isfinite(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z)) {
+    throw Exception("The rotation axis of " + owner() + " in " + path.string() + " is too long to normalise");
+  }
+  return axis;
+}
+
+BoneHierarchyPtr read_bones(const XMLElement& skeleton, const std::filesystem::path& path) {
   const auto boneElements = skeleton.find_unique_child("bones")->find_children("bone");
   std::vector<BonePtr> table(boneElements.size());
   for (const auto& element : boneElements) {
@@ -237,7 +267,8 @@ BoneHierarchyPtr read_bones(const XMLElement& skeleton) {
     const Vector3d position = read_xyz_attributes(*element->find_unique_child("position")) * LENGTH_SCALE;
     const auto rotation = element->find_unique_child("rotation");
     const double angle = attribute_number<double>(*rotation, "angle");
-    const Vector3d axis = read_xyz_attributes(*rotation->find_unique_child("axis"));
+    const Vector3d axis = read_rotation_axis(
+        *rotation, [&] { return "bone " + name; }, path);
     // Ids must number the bones 0 … n − 1, each once.
     if (id < 0 || id >= static_cast<int>(table.size())) throw Exception("Invalid bone id " + std::to_string(id));
     if (table[id]) throw Exception("Duplicate bone id " + std::to_string(id));
@@ -253,7 +284,8 @@ BoneHierarchyPtr read_bones(const XMLElement& skeleton) {
 }
 
 // The animation's name and the animation.
-std::pair<std::string, AnimationPtr> read_animation(const XMLElement& animation, const BoneHierarchy& hierarchy) {
+std::pair<std::string, AnimationPtr> read_animation(const XMLElement& animation, const BoneHierarchy& hierarchy,
+                                                    const std::filesystem::path& path) {
   std::map<std::string, std::vector<RBTMatrixPtr>> tracks;
   std::size_t keyframeCount = 0;
   for (const auto& track : animation.find_unique_child("tracks")->find_children("track")) {
@@ -262,11 +294,16 @@ std::pair<std::string, AnimationPtr> read_animation(const XMLElement& animation,
     keyframeCount = keyframes.size();
     std::vector<RBTMatrixPtr> matrices;
     matrices.reserve(keyframes.size());
-    for (const auto& keyframe : keyframes) {
-      const Vector3d translation = read_xyz_attributes(*keyframe->find_unique_child("translate")) * LENGTH_SCALE;
-      const auto rotate = keyframe->find_unique_child("rotate");
+    for (std::size_t k = 0; k < keyframes.size(); ++k) {
+      const XMLElement& keyframe = *keyframes[k];
+      const Vector3d translation = read_xyz_attributes(*keyframe.find_unique_child("translate")) * LENGTH_SCALE;
+      const auto rotate = keyframe.find_unique_child("rotate");
       const double angle = attribute_number<double>(*rotate, "angle");
-      const Vector3d axis = read_xyz_attributes(*rotate->find_unique_child("axis"));
+      // The animation's name is read after its tracks; a message may need it sooner.
+      const auto owner = [&] {
+        return "keyframe " + std::to_string(k) + " of bone " + bone + " in animation " + animation.attribute("name");
+      };
+      const Vector3d axis = read_rotation_axis(*rotate, owner, path);
       matrices.push_back(RBTMatrix::from_axis_angle_translation(axis, angle, translation));
     }
     tracks.emplace(bone, std::move(matrices));
@@ -293,11 +330,11 @@ std::pair<std::string, AnimationPtr> read_animation(const XMLElement& animation,
 SkeletonPtr read_skeleton_file(const std::filesystem::path& path) {
   const auto root = parse_xml_file(path);
   const auto skeleton = root->find_unique_child("skeleton");
-  const BoneHierarchyPtr hierarchy = read_bones(*skeleton);
+  const BoneHierarchyPtr hierarchy = read_bones(*skeleton, path);
   std::map<std::string, AnimationPtr> animations;
   if (skeleton->has_child("animations")) {
     for (const auto& animation : skeleton->find_unique_child("animations")->find_children("animation")) {
-      animations.insert(read_animation(*animation, *hierarchy));
+      animations.insert(read_animation(*animation, *hierarchy, path));
     }
   }
   return std::make_shared<Skeleton>(hierarchy, animations);

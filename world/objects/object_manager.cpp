@@ -53,6 +53,14 @@ std::shared_ptr<IObjectComponent> ObjectManager::get_component(ObjectID id, cons
   return component == object->second.end() ? nullptr : component->second;
 }
 
+std::vector<ObjectID> ObjectManager::object_ids() const {
+  std::vector<ObjectID> ids;
+  ids.reserve(m_objects.size());
+  for (const auto& entry : m_objects)
+    ids.push_back(entry.first);
+  return ids;
+}
+
 void ObjectManager::register_group(const std::string& name, GroupPredicate predicate) {
   m_groups[name] = std::move(predicate);
 }

@@ -65,6 +65,8 @@ public:
   // The object's component in the group, or null; the same message for an unknown id.
   std::shared_ptr<IObjectComponent> get_component(ObjectID id, const std::string& group) const;
   bool object_exists(ObjectID id) const { return m_objects.count(id) != 0; }
+  // The ids of every object, ascending.
+  std::vector<ObjectID> object_ids() const;
 
   // Stores the predicate under the name, replacing an earlier one.
   void register_group(const std::string& name, GroupPredicate predicate);

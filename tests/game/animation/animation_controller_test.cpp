@@ -22,7 +22,7 @@ PosePtr moved(double x) {
 double x_of(const PosePtr& pose) { return (*pose->matrices[0])[3]; }
 
 // Keyframe k of "walk" is moved by 10 + k; "wave" has one keyframe moved by 100; "blink" is
-// shorter than a millisecond.
+// shorter than a millisecond, "still" lasts 0 seconds and "back" a negative time.
 SkeletonPtr skeleton() {
   auto hierarchy =
       std::make_shared<BoneHierarchy>(std::vector<BonePtr>{std::make_shared<Bone>("root", Vector3d(), Z_AXIS, 0)});
@@ -33,7 +33,9 @@ SkeletonPtr skeleton() {
       hierarchy, std::map<std::string, AnimationPtr>{
                      {"walk", std::make_shared<Animation>(1.0, walk)},
                      {"wave", std::make_shared<Animation>(2.0, std::vector<PosePtr>{moved(100)})},
-                     {"blink", std::make_shared<Animation>(0.0005, std::vector<PosePtr>{moved(20), moved(21)})}});
+                     {"blink", std::make_shared<Animation>(0.0005, std::vector<PosePtr>{moved(20), moved(21)})},
+                     {"still", std::make_shared<Animation>(0.0, std::vector<PosePtr>{moved(20), moved(21)})},
+                     {"back", std::make_shared<Animation>(-3.0, std::vector<PosePtr>{moved(20), moved(21)})}});
 }
 
 AnimationController controller() {
@@ -59,17 +61,22 @@ TEST(AnimationTest, RefusedAnimations) {
     std::vector<PosePtr> keyframes;
     std::string message;
   };
-  const std::string lengthRule = ": it must be positive and at most 2147483.647 seconds";
+  const std::string lengthRule = ": it must be finite and its milliseconds must fit an int";
   const std::vector<Case> cases = {
       {1.0, {}, "An animation must have at least one keyframe"},
-      {0.0, one, "Invalid animation length 0" + lengthRule},
-      {-2.0, one, "Invalid animation length -2" + lengthRule},
+      {0.0, {}, "An animation must have at least one keyframe"},
       {std::numeric_limits<double>::infinity(), one, "Invalid animation length inf" + lengthRule},
+      {-std::numeric_limits<double>::infinity(), one, "Invalid animation length -inf" + lengthRule},
       {std::nan(""), one, "Invalid animation length nan" + lengthRule},
       {2147483.648, one, "Invalid animation length 2.14748e+06" + lengthRule},
+      {-2147483.649, one, "Invalid animation length -2.14748e+06" + lengthRule},
       {1e300, one, "Invalid animation length 1e+300" + lengthRule},
       {2147483.647, one, "no exception"},
+      {-2147483.6485, one, "no exception"},
       {0.0001, one, "no exception"},
+      // Lengths of 0 or less hold keyframe 0.
+      {0.0, one, "no exception"},
+      {-2.0, one, "no exception"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(test::message_of([&] { Animation(c.length, c.keyframes); }), c.message) << c.length;
@@ -119,11 +126,15 @@ TEST(AnimationControllerTest, KeyframeChoicePerMillisecond) {
 }
 
 TEST(AnimationControllerTest, ShortAndSingleKeyframeAnimations) {
-  AnimationController blink = playing("blink");
-  for (int ms : {1, 7, 1000}) {
-    blink.update(ms);
-    EXPECT_EQ(blink.time(), 0);
-    EXPECT_EQ(x_of(blink.pose()), 20);
+  // Under a millisecond, 0 or negative: the time stays 0 and keyframe 0 is shown.
+  for (const std::string name : {"blink", "still", "back"}) {
+    SCOPED_TRACE(name);
+    AnimationController held = playing(name);
+    for (int ms : {1, 7, 1000, 5000}) {
+      held.update(ms);
+      EXPECT_EQ(held.time(), 0);
+      EXPECT_EQ(x_of(held.pose()), 20);
+    }
   }
   AnimationController wave = playing("wave");
   for (int ms : {0, 1, 999, 1500}) {

@@ -10,6 +10,7 @@
 #include "game/models/sprite.h"
 #include "tests/support/message_of.h"
 #include "tests/support/test_paths.h"
+#include "world/objects/interfaces/icmp_health.h"
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/interfaces/icmp_render.h"
 #include "world/objects/object_manager.h"
@@ -119,7 +120,10 @@ TEST_F(LevelLoaderTest, LoadsTheSmallestUnlitLevelHeadless) {
   EXPECT_EQ(level->onion_tree()->map_count(), 1);
   EXPECT_TRUE(level->portals().empty());
   EXPECT_TRUE(level->onion_portals().empty());
+  // An empty Nav section loads; an object that moves needs a dataset only when it moves.
   ASSERT_NE(level->nav_manager(), nullptr);
+  EXPECT_TRUE(level->nav_manager()->datasets().empty());
+  EXPECT_EQ(test::message_of([&] { level->nav_manager()->dataset(0); }), "No nav dataset available for index: 0");
 
   const ObjectManager& objects = *level->object_manager();
   EXPECT_EQ(objects.group("Renderables"), std::vector<ObjectID>{ObjectID(0)});
@@ -131,20 +135,33 @@ TEST_F(LevelLoaderTest, LoadsTheSmallestUnlitLevelHeadless) {
 }
 
 TEST_F(LevelLoaderTest, LoadsALitLevelWithItsLightmaps) {
-  std::vector<Image24Ptr> lightmaps;
-  LevelLoadSettings s = settings();
-  s.rendererFactory.lit = [&lightmaps](const LitLevelPolygons& polygons, const std::vector<Image24Ptr>& images) {
-    EXPECT_EQ(polygons.size(), 1u);
-    lightmaps = images;
-    return std::shared_ptr<GeometryRenderer>();
-  };
-  s.rendererFactory.unlit = [](const UnlitLevelPolygons&) -> std::shared_ptr<GeometryRenderer> {
-    throw Exception("a lit level asked for the unlit renderer");
-  };
-  load_level(write_level(lit_level().text()).string(), s);
-  ASSERT_EQ(lightmaps.size(), 1u);
-  EXPECT_EQ(lightmaps[0]->width(), 2);
-  EXPECT_EQ(lightmaps[0]->height(), 2);
+  // One lightmap per lit polygon, or more: the records past the last polygon are read and unused.
+  for (const int count : {1, 2}) {
+    SCOPED_TRACE(count);
+    std::vector<Image24Ptr> lightmaps;
+    LevelLoadSettings s = settings();
+    s.rendererFactory.lit = [&lightmaps](const LitLevelPolygons& polygons, const std::vector<Image24Ptr>& images) {
+      EXPECT_EQ(polygons.size(), 1u);
+      lightmaps = images;
+      return std::shared_ptr<GeometryRenderer>();
+    };
+    s.rendererFactory.unlit = [](const UnlitLevelPolygons&) -> std::shared_ptr<GeometryRenderer> {
+      throw Exception("a lit level asked for the unlit renderer");
+    };
+    LevelText text = lit_level();
+    std::string records;
+    for (int i = 0; i < count; ++i)
+      records += lightmap_record();
+    text.lightmaps = "Lightmaps\n{\n" + std::to_string(count) + "\n" + records + "\n}\n";
+    // The sections after the lightmaps are read as well.
+    const std::shared_ptr<Level> level = load_level(write_level(text.text()).string(), s);
+    EXPECT_EQ(level->object_manager()->group("Renderables"), std::vector<ObjectID>{ObjectID(0)});
+    ASSERT_EQ(lightmaps.size(), static_cast<std::size_t>(count));
+    for (const Image24Ptr& lightmap : lightmaps) {
+      EXPECT_EQ(lightmap->width(), 2);
+      EXPECT_EQ(lightmap->height(), 2);
+    }
+  }
 }
 
 TEST_F(LevelLoaderTest, FindsTheVisibleLeaves) {
@@ -184,6 +201,22 @@ TEST_F(LevelLoaderTest, ObjectsThatDestroyThemselvesAreGoneAndACountOfZeroReadsN
   EXPECT_TRUE(load(text.text())->object_manager()->group("Renderables").empty());
   text.objects = "Objects\n{\nCount = -3\n}\n";
   EXPECT_TRUE(load(text.text())->object_manager()->group("Renderables").empty());
+}
+
+// An object with an inventory of the given items.
+std::string holder_object(const std::string& items, const std::string& activeItem) {
+  return "Object\n{\nInventory\n{\nItems = " + items + "\nConsumables = <(\"Bolt\", 3)>\nActiveItem = " + activeItem +
+         "\n}\n}\n";
+}
+
+TEST_F(LevelLoaderTest, InventoryItemsMayComeLaterInTheObjectsSection) {
+  LevelText text;
+  text.objects = "Objects\n{\nCount = 2\n" + holder_object("[1]", "1") + LevelText::medkit_object() + "}\n";
+  const std::shared_ptr<Level> level = load(text.text());
+  const auto inventory = level->object_manager()->get_component<ICmpInventory>(ObjectID(0));
+  ASSERT_NE(inventory, nullptr);
+  EXPECT_EQ(inventory->active_item(), ObjectID(1));
+  EXPECT_TRUE(level->object_manager()->object_exists(ObjectID(1)));
 }
 
 TEST_F(LevelLoaderTest, ReadsAnObjectSpecification) {
@@ -270,6 +303,14 @@ TEST_F(LevelLoaderTest, RefusesBadLevelsWithTheirMessages) {
          t.lightmaps = std::string("Lightmaps\n{\n1\n") + std::string("\x04\0\0\0", 4) + "abcd\n}\n";
        },
        "An error occurred whilst trying to decode the PNG"},
+      {"inventory whose active item is no object",
+       [](LevelText& t) { t.objects = "Objects\n{\nCount = 1\n" + holder_object("[99]", "99") + "}\n"; },
+       "The inventory of object 0 names the object 99, which the level does not have"},
+      {"inventory holding itself and an object the level lacks",
+       [](LevelText& t) {
+         t.objects = "Objects\n{\nCount = 2\n" + LevelText::medkit_object() + holder_object("[0, 1, 5]", "-1") + "}\n";
+       },
+       "The inventory of object 1 names the object 5, which the level does not have"},
       {"fewer lightmaps than lit polygons",
        [](LevelText& t) {
          t = lit_level();

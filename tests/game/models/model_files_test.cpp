@@ -1,5 +1,7 @@
 #include "game/models/model_files.h"
 
+#include "game/animation/animation_controller.h"
+
 #include "tests/support/message_of.h"
 #include "tests/support/test_paths.h"
 
@@ -158,6 +160,23 @@ MeshPtr read_mesh_text(const std::string& text, const MaterialMap& materials) {
   return read_mesh_file(dir / "m.mesh.xml", materials);
 }
 
+// The message f throws when given the file's path, with that path written "$path".
+std::string message_naming(const fs::path& path, const std::function<void(const fs::path&)>& f) {
+  std::string message = test::message_of([&] { f(path); });
+  const std::string name = path.string();
+  for (std::size_t at = message.find(name); at != std::string::npos; at = message.find(name, at))
+    message.replace(at, name.size(), "$path");
+  return message;
+}
+
+// The message of reading the text as the file read_file reads.
+std::string file_message(const std::string& text, const std::string& fileName,
+                         const std::function<void(const fs::path&)>& read_file) {
+  const test::TempDir dir;
+  test::write_file(dir / fileName, text);
+  return message_naming(dir / fileName, read_file);
+}
+
 TEST(MeshFileTest, ReadsSubmeshes) {
   const MaterialMap materials = {{"M", BasicMaterial::make_default()}};
   const MeshPtr mesh = read_mesh_text(MeshText().text(), materials);
@@ -213,6 +232,16 @@ TEST(MeshFileTest, Failures) {
     std::function<void(MeshText&)> damage;
     std::string message;
   };
+  // The assignments (vertex, weight), in order, all to bone 0.
+  const auto weights = [](const std::vector<std::pair<int, std::string>>& assignments) {
+    return [assignments](MeshText& m) {
+      m.assignments.clear();
+      for (const auto& [vertex, weight] : assignments) {
+        m.assignments += "<vertexboneassignment vertexindex=\"" + std::to_string(vertex) +
+                         "\" boneindex=\"0\" weight=\"" + weight + "\"/>\n";
+      }
+    };
+  };
   const std::vector<Case> cases = {
       {"no normals", [](MeshText& m) { m.vertexbuffer = R"(<vertexbuffer positions="true">)"; },
        "Both vertex positions and normals are required to be present - did you make sure to export them?"},
@@ -234,13 +263,23 @@ TEST(MeshFileTest, Failures) {
        "Invalid vertex index in bone assignment 0"},
       {"two vertex buffers", [](MeshText& m) { m.extra = R"(<vertexbuffer positions="true" normals="true"/>)"; },
        "The element has more than one child named vertexbuffer"},
+      // Weights are summed in file order for skinning; a sum that overflows is refused.
+      {"weights whose sum overflows", weights({{2, "1e308"}, {1, "1e308"}, {2, "1e308"}}),
+       "The bone weights of vertex 2 of submesh 0 in $path do not sum to a finite number"},
+      {"weights whose sum overflows before a negative weight", weights({{3, "1e308"}, {3, "1e308"}, {3, "-1e308"}}),
+       "The bone weights of vertex 3 of submesh 0 in $path do not sum to a finite number"},
+      {"huge weights whose sum is finite", weights({{3, "1e308"}, {3, "-1e308"}, {3, "1e308"}}), "no exception"},
+      {"infinite weight", weights({{0, "inf"}}), "An element attribute was not of the correct type"},
+      {"weight that is not a number", weights({{0, "nan"}}), "An element attribute was not of the correct type"},
+      {"weight beyond a double", weights({{0, "1e309"}}), "An element attribute was not of the correct type"},
   };
   const MaterialMap materials = {{"M", BasicMaterial::make_default()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MeshText text;
     c.damage(text);
-    EXPECT_EQ(test::message_of([&] { read_mesh_text(text.text(), materials); }), c.message);
+    EXPECT_EQ(file_message(text.text(), "m.mesh.xml", [&](const fs::path& path) { read_mesh_file(path, materials); }),
+              c.message);
   }
   EXPECT_EQ(test::message_of([&] { read_mesh_text("<notmesh/>", materials); }), "The element has no child named mesh");
   EXPECT_EQ(test::message_of([&] {
@@ -259,23 +298,31 @@ std::string skeleton_text(const std::string& bones, const std::string& hierarchy
          animations + "</skeleton>\n";
 }
 
-std::string bone_text(int id, const std::string& name, const std::string& x, const std::string& axis = "0 0 1") {
+// The axis element of the blank-separated components.
+std::string axis_text(const std::string& axis) {
   std::istringstream a(axis);
   std::string ax, ay, az;
   a >> ax >> ay >> az;
+  return "<axis x=\"" + ax + "\" y=\"" + ay + "\" z=\"" + az + "\"/>";
+}
+
+std::string bone_text(int id, const std::string& name, const std::string& x, const std::string& axis = "0 0 1",
+                      const std::string& angle = "0") {
   return "<bone id=\"" + std::to_string(id) + "\" name=\"" + name + "\"><position x=\"" + x +
-         "\" y=\"0\" z=\"0\"/><rotation angle=\"0\"><axis x=\"" + ax + "\" y=\"" + ay + "\" z=\"" + az +
-         "\"/></rotation></bone>\n";
+         "\" y=\"0\" z=\"0\"/><rotation angle=\"" + angle + "\">" + axis_text(axis) + "</rotation></bone>\n";
 }
 
 const std::string BONES = bone_text(2, "hand", "10") + bone_text(0, "root", "10") + bone_text(1, "arm", "20");
 const std::string PARENTS = "<boneparent bone=\"arm\" parent=\"root\"/><boneparent bone=\"hand\" parent=\"arm\"/>\n";
 
-std::string track(const std::string& bone, int keyframes) {
+// A track whose keyframe k moves by 10 k along x; the keyframe numbered odd gets the odd rotation.
+std::string track(const std::string& bone, int keyframes, int odd = -1, const std::string& oddAxis = "1 0 0",
+                  const std::string& oddAngle = "0") {
   std::string text = "<track bone=\"" + bone + "\"><keyframes>";
   for (int k = 0; k < keyframes; ++k) {
     text += "<keyframe time=\"" + std::to_string(k) + "\"><translate x=\"" + std::to_string(10 * k) +
-            "\" y=\"0\" z=\"0\"/><rotate angle=\"0\"><axis x=\"1\" y=\"0\" z=\"0\"/></rotate></keyframe>";
+            "\" y=\"0\" z=\"0\"/><rotate angle=\"" + (k == odd ? oddAngle : "0") + "\">" +
+            axis_text(k == odd ? oddAxis : "1 0 0") + "</rotate></keyframe>";
   }
   return text + "</keyframes></track>\n";
 }
@@ -314,6 +361,26 @@ TEST(SkeletonFileTest, ReadsBonesAndAnimations) {
   }
 }
 
+TEST(SkeletonFileTest, AnimationsOfLengthZeroOrLessHoldTheirFirstKeyframe) {
+  const std::string animations = "<animations>" + animation("still", "0", track("arm", 3)) +
+                                 animation("back", "-1.5", track("arm", 3)) + "</animations>\n";
+  const SkeletonPtr skeleton = read_skeleton_text(skeleton_text(BONES, PARENTS, animations));
+  for (const auto& [name, length] : std::vector<std::pair<std::string, double>>{{"still", 0}, {"back", -1.5}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(skeleton->animation(name)->length(), length);
+    AnimationController controller;
+    controller.set_skeleton(skeleton);
+    controller.reset();
+    controller.set_animation(name);
+    controller.update(50);
+    for (const int ms : {0, 1, 400, 2000}) {
+      controller.update(ms);
+      EXPECT_EQ(controller.time(), 0);
+      EXPECT_EQ(controller.pose(), skeleton->animation(name)->keyframe(0));
+    }
+  }
+}
+
 TEST(SkeletonFileTest, Failures) {
   struct Case {
     const char* name;
@@ -321,6 +388,7 @@ TEST(SkeletonFileTest, Failures) {
     std::string message;
   };
   const auto animations = [](const std::string& a) { return "<animations>" + a + "</animations>"; };
+  const std::string rule = ": it must be finite and its milliseconds must fit an int";
   const std::vector<Case> cases = {
       {"tracks of 5, 5 and 4", BONES, PARENTS,
        animations(animation("a", "1", track("root", 5) + track("arm", 5) + track("hand", 4))), "Bad track length"},
@@ -328,10 +396,28 @@ TEST(SkeletonFileTest, Failures) {
        animations(animation("a", "1", track("root", 4) + track("arm", 5) + track("hand", 5))), "Bad track length"},
       {"no tracks", BONES, PARENTS, animations(animation("a", "1", "")),
        "An animation must have at least one keyframe"},
-      {"zero length", BONES, PARENTS, animations(animation("a", "0", track("arm", 2))),
-       "Invalid animation length 0: it must be positive and at most 2147483.647 seconds"},
       {"overlong", BONES, PARENTS, animations(animation("a", "3e6", track("arm", 2))),
-       "Invalid animation length 3e+06: it must be positive and at most 2147483.647 seconds"},
+       "Invalid animation length 3e+06" + rule},
+      {"overlong backwards", BONES, PARENTS, animations(animation("a", "-3e6", track("arm", 2))),
+       "Invalid animation length -3e+06" + rule},
+      {"infinite length", BONES, PARENTS, animations(animation("a", "inf", track("arm", 2))),
+       "An element attribute was not of the correct type"},
+      // An axis is normalised; one whose squared length overflows cannot be.
+      {"bone axis too long", bone_text(0, "root", "0", "1e200 0 0"), "", "",
+       "The rotation axis of bone root in $path is too long to normalise"},
+      {"bone axis whose squared length overflows", bone_text(0, "root", "0", "0 1e154 -1e154"), "", "",
+       "The rotation axis of bone root in $path is too long to normalise"},
+      {"long bone axis that still normalises", bone_text(0, "root", "0", "0 1e154 0"), "", "", "no exception"},
+      {"keyframe axis too long", BONES, PARENTS,
+       animations(animation("wave", "1", track("hand", 3) + track("arm", 3, 1, "-1e200 0 0"))),
+       "The rotation axis of keyframe 1 of bone arm in animation wave in $path is too long to normalise"},
+      {"infinite bone axis", bone_text(0, "root", "0", "inf 0 0"), "", "",
+       "An element attribute was not of the correct type"},
+      {"bone angle not a number", bone_text(0, "root", "0", "0 0 1", "nan"), "", "",
+       "An element attribute was not of the correct type"},
+      {"keyframe angle beyond a double", BONES, PARENTS,
+       animations(animation("wave", "1", track("arm", 2, 1, "1 0 0", "-1e400"))),
+       "An element attribute was not of the correct type"},
       {"length not a number", BONES, PARENTS, animations(animation("a", "1s", track("arm", 2))),
        "An element attribute was not of the correct type"},
       {"bone id past the bones", bone_text(0, "root", "0") + bone_text(2, "arm", "0"), "", "", "Invalid bone id 2"},
@@ -349,7 +435,8 @@ TEST(SkeletonFileTest, Failures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(test::message_of([&] { read_skeleton_text(skeleton_text(c.bones, c.parents, c.animations)); }),
+    EXPECT_EQ(file_message(skeleton_text(c.bones, c.parents, c.animations), "s.skeleton.xml",
+                           [](const fs::path& path) { read_skeleton_file(path); }),
               c.message);
   }
   EXPECT_EQ(test::message_of([] { read_skeleton_text("<skeleton></skeleton>"); }),
