@@ -475,28 +475,23 @@ def ammo_texture(x, y):
 # The sprites --------------------------------------------------------------------------------------
 
 
-def lamp_pixel(x, y):
-    dx, dy = (x + 0.5 - 32) / 32, (y + 0.5 - 32) / 32
-    r = math.sqrt(dx * dx + dy * dy)
-    glow = max(0.0, 1 - r)
-    alpha = int(round(255 * min(1.0, glow * 1.6) ** 1.5))
-    core = max(0.0, 1 - r * 3)
-    red = 255
-    green = int(round(190 + 65 * core))
-    blue = int(round(90 + 165 * core))
-    return (red, green, blue, alpha)
+def glow(outer, spread, sharpness, core_size):
+    """The pixel function of a round glow over a whole square picture of the given side: white at
+    the middle, the outer colour around it, fading out through its alpha towards the edge."""
+
+    def pixel(x, y, size):
+        half = size / 2
+        dx, dy = (x + 0.5 - half) / half, (y + 0.5 - half) / half
+        r = math.sqrt(dx * dx + dy * dy)
+        alpha = int(round(255 * min(1.0, max(0.0, 1 - r) * spread) ** sharpness))
+        core = max(0.0, 1 - r * core_size)
+        return tuple(int(round(c + (255 - c) * core)) for c in outer) + (alpha,)
+
+    return pixel
 
 
-def bolt_pixel(x, y):
-    dx, dy = (x + 0.5 - 16) / 16, (y + 0.5 - 16) / 16
-    r = math.sqrt(dx * dx + dy * dy)
-    glow = max(0.0, 1 - r)
-    alpha = int(round(255 * min(1.0, glow * 2.0) ** 1.2))
-    core = max(0.0, 1 - r * 2.5)
-    red = int(round(90 + 165 * core))
-    green = int(round(220 + 35 * core))
-    blue = 255
-    return (red, green, blue, alpha)
+LAMP = glow((255, 190, 90), 1.6, 1.5, 3)  # a warm lamp
+BOLT = glow((90, 220, 255), 2.0, 1.2, 2.5)  # a cyan spark
 
 
 def main():
@@ -520,8 +515,8 @@ def main():
         write_text(os.path.join(MODELS, name + ".skeleton.xml"), skeleton_xml([Bone("root", None, (0, 0, 0))], []))
         write_png(os.path.join(MODELS, name + ".png"), 64, 64, texture, 3)
 
-    write_png(os.path.join(SPRITES, "lamp.png"), 64, 64, lamp_pixel, 4)
-    write_png(os.path.join(SPRITES, "bolt.png"), 32, 32, bolt_pixel, 4)
+    write_png(os.path.join(SPRITES, "lamp.png"), 64, 64, lambda x, y: LAMP(x, y, 64), 4)
+    write_png(os.path.join(SPRITES, "bolt.png"), 32, 32, lambda x, y: BOLT(x, y, 32), 4)
 
 
 if __name__ == "__main__":

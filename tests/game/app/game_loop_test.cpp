@@ -315,24 +315,17 @@ TEST(GameLoopTest, EventPumpFillsTheInputState) {
   }
 }
 
-// A state with one button over the whole window: each update lets the button see the input, then
-// records what the update saw of the left button and the key A and how often the button has
-// clicked, and queues the events of the next frame; it quits after the last frame.
-class TapProbe : public GameState {
+// A state that plays frames of events: each update lets the subclass look at the input, then queues
+// the events of the next frame; it quits after the last frame.
+class FramePlayer : public GameState {
 public:
-  TapProbe(FakeWorld& world, std::vector<std::vector<SDL_Event>> frames)
-      : m_world(world), m_frames(std::move(frames)),
-        m_button(
-            std::make_shared<Button>(std::shared_ptr<Texture>(), std::shared_ptr<Texture>(), [this] { ++m_clicks; })) {
-    m_button->fit(Extents{0, 0, 800, 600}, nullptr);
-  }
+  FramePlayer(FakeWorld& world, std::vector<std::vector<SDL_Event>> frames)
+      : m_world(world), m_frames(std::move(frames)) {}
 
   void enter() override {}
   void leave() override {}
-  std::shared_ptr<GameState> update(int, InputState& input) override {
-    m_button->handle_input(input);
-    m_seen.push_back(std::string(input.mouse_button_down(1) ? "left down" : "left up") +
-                     (input.key_down(SDLK_a) ? ", a down" : ", a up") + ", clicks " + std::to_string(m_clicks));
+  std::shared_ptr<GameState> update(int, InputState& input) final {
+    look(input);
     if (m_next < m_frames.size()) {
       m_world.events.insert(m_world.events.end(), m_frames[m_next].begin(), m_frames[m_next].end());
       ++m_next;
@@ -344,13 +337,38 @@ public:
 
   const std::vector<std::string>& seen() const { return m_seen; }
 
-private:
+protected:
+  virtual void look(InputState& input) = 0;
+
   FakeWorld& m_world;
+  // What each update saw.
+  std::vector<std::string> m_seen;
+
+private:
   std::vector<std::vector<SDL_Event>> m_frames;
   std::size_t m_next = 0;
+};
+
+// One button over the whole window: each update lets the button see the input, then records what
+// the update saw of the left button and the key A and how often the button has clicked.
+class TapProbe : public FramePlayer {
+public:
+  TapProbe(FakeWorld& world, std::vector<std::vector<SDL_Event>> frames)
+      : FramePlayer(world, std::move(frames)),
+        m_button(
+            std::make_shared<Button>(std::shared_ptr<Texture>(), std::shared_ptr<Texture>(), [this] { ++m_clicks; })) {
+    m_button->fit(Extents{0, 0, 800, 600}, nullptr);
+  }
+
+private:
+  void look(InputState& input) override {
+    m_button->handle_input(input);
+    m_seen.push_back(std::string(input.mouse_button_down(1) ? "left down" : "left up") +
+                     (input.key_down(SDLK_a) ? ", a down" : ", a up") + ", clicks " + std::to_string(m_clicks));
+  }
+
   std::shared_ptr<Button> m_button;
   int m_clicks = 0;
-  std::vector<std::string> m_seen;
 };
 
 TEST(GameLoopTest, APressReleasedBeforeAnUpdateSawItStaysDownForOneUpdate) {
@@ -425,38 +443,20 @@ TEST(GameLoopTest, APressReleasedBeforeAnUpdateSawItStaysDownForOneUpdate) {
   }
 }
 
-// A state that grabs and releases the pointer as the level state does: G toggles the grab (through
-// the world, where the game asks SDL). Each update records the mouse motion it would turn the view
-// by, then queues the events of the next frame; it quits after the last frame.
-class TurnProbe : public GameState {
+// Grabs and releases the pointer as the level state does: G toggles the grab (through the world,
+// where the game asks SDL). Each update records the mouse motion it would turn the view by.
+class TurnProbe : public FramePlayer {
 public:
-  TurnProbe(FakeWorld& world, std::vector<std::vector<SDL_Event>> frames)
-      : m_world(world), m_frames(std::move(frames)) {}
+  using FramePlayer::FramePlayer;
 
-  void enter() override {}
-  void leave() override {}
-  std::shared_ptr<GameState> update(int, InputState& input) override {
+private:
+  void look(InputState& input) override {
     if (input.key_down(SDLK_g)) {
       input.release_key(SDLK_g);
       m_world.grabbed = !m_world.grabbed;
     }
-    m_turns.push_back(std::to_string(input.mouse_motion_x()) + "," + std::to_string(input.mouse_motion_y()));
-    if (m_next < m_frames.size()) {
-      m_world.events.insert(m_world.events.end(), m_frames[m_next].begin(), m_frames[m_next].end());
-      ++m_next;
-    } else {
-      request_quit();
-    }
-    return nullptr;
+    m_seen.push_back(std::to_string(input.mouse_motion_x()) + "," + std::to_string(input.mouse_motion_y()));
   }
-
-  const std::vector<std::string>& turns() const { return m_turns; }
-
-private:
-  FakeWorld& m_world;
-  std::vector<std::vector<SDL_Event>> m_frames;
-  std::size_t m_next = 0;
-  std::vector<std::string> m_turns;
 };
 
 TEST(GameLoopTest, APointerJumpIsNoTurn) {
@@ -528,7 +528,7 @@ TEST(GameLoopTest, APointerJumpIsNoTurn) {
     GameLoop loop(world.services());
     loop.start(probe);
     loop.run();
-    EXPECT_EQ(probe->turns(), c.turns);
+    EXPECT_EQ(probe->seen(), c.turns);
     EXPECT_EQ(world.grabbed, c.grabbedAtEnd);
     EXPECT_EQ(std::count(world.log.begin(), world.log.end(), "grab input"), c.grabTakenAgain ? 1 : 0);
     EXPECT_TRUE(world.ticks.empty());
