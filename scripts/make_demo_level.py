@@ -21,6 +21,10 @@ what they do not:
   - the lit level file resources/levels/courtyard/courtyard.bsp and its unlit twin, the test
     fixture tests/data/game/courtyard-unlit.bsp.
 
+Before anything is built it checks that every model and sprite that the objects or an archetype of
+the definitions name is listed in the ModelNames or SpriteNames section and has its files under
+resources/, so that a name the game would fail on at its first use fails here instead.
+
 Run from anywhere, after building the tools (cmake --build build/release -j3):
     scripts/make_demo_level.py [--tools build/release/bin]
 Python 3 standard library only.
