@@ -21,6 +21,10 @@ what they do not:
   - the lit level file resources/levels/courtyard/courtyard.bsp and its unlit twin, the test
     fixture tests/data/game/courtyard-unlit.bsp.
 
+Before anything is built it checks that every model and sprite that the objects or an archetype of
+the definitions name is listed in the ModelNames or SpriteNames section and has its files under
+resources/, so that a name the game would fail on at its first use fails here instead.
+
 Run from anywhere, after building the tools (cmake --build build/release -j3):
     scripts/make_demo_level.py [--tools build/release/bin]
 Python 3 standard library only.
@@ -34,6 +38,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -716,6 +721,53 @@ def definitions_bounds_count():
     return text.count("<bound ")
 
 
+def string_value(text):
+    """The string of a property value text such as "soldier" (with its quotes)."""
+    text = text.strip()
+    if len(text) < 2 or text[0] != '"' or text[-1] != '"' or '"' in text[1:-1] or "\\" in text:
+        sys.exit("Not a plain string value: %s" % text)
+    return text[1:-1]
+
+
+def check_resource_names(objects_text):
+    """Every model and sprite that the level's objects or an archetype of the definitions name is
+    listed in the level's ModelNames or SpriteNames section, and every listed one has its files:
+    otherwise the game would fail at the first object that uses it (a bolt, at the first shot)."""
+    lines = [line.strip() for line in objects_text.split("\n")]
+
+    def listed(section):
+        start = lines.index(section)
+        if lines[start + 1] != "{":
+            sys.exit("%s: expected {" % section)
+        end = lines.index("}", start)
+        return {name for name in lines[start + 2:end] if name}
+
+    models, sprites = listed("ModelNames"), listed("SpriteNames")
+    named = []  # (who names it, property, name)
+    for line in lines[lines.index("Objects"):]:
+        name, _, value = line.partition(" = ")
+        if name in ("ModelName", "SpriteName"):
+            named.append(("The level's objects name", name, string_value(value)))
+    definitions = ElementTree.parse(os.path.join(ROOT, "resources", "settings", DEFINITIONS)).getroot()
+    for archetype in definitions.iter("archetype"):
+        for component in archetype.iter("component"):
+            for prop in component.iter("property"):
+                if prop.get("name") in ("ModelName", "SpriteName"):
+                    named.append(("The archetype " + archetype.get("name") + " names", prop.get("name"),
+                                  string_value(prop.get("default"))))
+    for where, kind, name in named:
+        if name not in (models if kind == "ModelName" else sprites):
+            sys.exit("%s the %s %s, which the level's %s section does not list" %
+                     (where, "model" if kind == "ModelName" else "sprite", name,
+                      "ModelNames" if kind == "ModelName" else "SpriteNames"))
+    files = [os.path.join("models", m + extension) for m in sorted(models)
+             for extension in (".material", ".mesh.xml", ".skeleton.xml")]
+    files += [os.path.join("sprites", s + ".png") for s in sorted(sprites)]
+    for name in files:
+        if not os.path.isfile(os.path.join(ROOT, "resources", name)):
+            sys.exit("The level lists a resource without its file: resources/%s" % name)
+
+
 def world_box(brushes):
     points = [v[:3] for faces in brushes for vertices, _ in faces for v in vertices]
     return tuple(min(p[k] for p in points) for k in range(3)), tuple(max(p[k] for p in points) for k in range(3))
@@ -731,6 +783,7 @@ def main():
     parser.add_argument("--tools", default=os.path.join(ROOT, "build", "release", "bin"),
                         help="folder of the built tools (default: build/release/bin)")
     args = parser.parse_args()
+    check_resource_names(open(os.path.join(SOURCE_DIR, LEVEL + ".objects")).read())
 
     with tempfile.TemporaryDirectory() as work:
         chain = Chain(args.tools, work)

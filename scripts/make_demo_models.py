@@ -6,14 +6,19 @@
   dead, and the forms with the extension "blaster" for when it holds the blaster;
 - "blaster": a textured weapon whose bone "muzzle" is its hotspot (the bone's y axis points out of
   the barrel); it is held by its bone "root" at the soldier's bone "hand_right";
-- "medkit": an untextured item (drawn as a wireframe in the default colour);
-- the sprite "lamp": a 64 x 64 glow with alpha.
+- "medkit": a white case with red crosses and a handle;
+- "ammopack": an olive crate of bolt cells, glowing as the bolts do;
+- the sprites "lamp", a 64 x 64 warm glow, and "bolt", a 32 x 32 cyan spark, both with alpha.
 
 Each model is a material script, a mesh XML file and a skeleton XML file in the form the game reads
 (no declarations, no comments), with lengths in tenths of a world unit. Models face -y, their left
-is +x and their top +z. Textures are drawn here, pixel by pixel, and written as PNG files with the
-standard library only. The output is committed and byte for byte the same on every run: run this
-only to change the demo models."""
+is +x and their top +z, except the blaster: the game draws the weapon in hand with a fixed matrix
+that takes a model's +z into the view and its -y up the screen, so the blaster's barrel runs along
++z and its top is -y, and the soldier's hand turns it to face the soldier's front. Because that
+drawing has no depth test, the blaster's faces are written far to near as seen from the eye there.
+Textures are drawn here, pixel by pixel, and written as PNG files with the standard library only.
+The output is committed and byte for byte the same on every run: run this only to change the demo
+models."""
 
 import math
 import os
@@ -67,18 +72,60 @@ def write_png(path, width, height, pixel, channels):
 
 # Boxes --------------------------------------------------------------------------------------------
 
-# The six faces of a box: outward normal and the corners (as 0/1 choices of min/max per axis),
-# counter-clockwise seen from outside, starting at the corner drawn at the top left of the
+# The six faces of a box: name, outward normal and the corners (as 0/1 choices of min/max per
+# axis), counter-clockwise seen from outside, starting at the corner drawn at the top left of the
 # texture region.
 BOX_FACES = [
-    ((0, -1, 0), [(0, 0, 1), (0, 0, 0), (1, 0, 0), (1, 0, 1)]),  # front (-y)
-    ((0, 1, 0), [(1, 1, 1), (1, 1, 0), (0, 1, 0), (0, 1, 1)]),  # back (+y)
-    ((1, 0, 0), [(1, 0, 1), (1, 0, 0), (1, 1, 0), (1, 1, 1)]),  # left (+x)
-    ((-1, 0, 0), [(0, 1, 1), (0, 1, 0), (0, 0, 0), (0, 0, 1)]),  # right (-x)
-    ((0, 0, 1), [(0, 1, 1), (0, 0, 1), (1, 0, 1), (1, 1, 1)]),  # top
-    ((0, 0, -1), [(0, 0, 0), (0, 1, 0), (1, 1, 0), (1, 0, 0)]),  # bottom
+    ("front", (0, -1, 0), [(0, 0, 1), (0, 0, 0), (1, 0, 0), (1, 0, 1)]),  # -y
+    ("back", (0, 1, 0), [(1, 1, 1), (1, 1, 0), (0, 1, 0), (0, 1, 1)]),  # +y
+    ("left", (1, 0, 0), [(1, 0, 1), (1, 0, 0), (1, 1, 0), (1, 1, 1)]),  # +x
+    ("right", (-1, 0, 0), [(0, 1, 1), (0, 1, 0), (0, 0, 0), (0, 0, 1)]),  # -x
+    ("top", (0, 0, 1), [(0, 1, 1), (0, 0, 1), (1, 0, 1), (1, 1, 1)]),  # +z
+    ("bottom", (0, 0, -1), [(0, 0, 0), (0, 1, 0), (1, 1, 0), (1, 0, 0)]),  # -z
 ]
 REGION_CORNERS = [(0, 0), (0, 1), (1, 1), (1, 0)]
+
+
+def region(column, row, cells, size):
+    """The region of cell (column, row) of a picture of cells x cells, each stopping half a texel
+    inside, so that filtering never reaches the next."""
+    inset = 0.5 / size
+    return (column / cells + inset, row / cells + inset, (column + 1) / cells - inset, (row + 1) / cells - inset)
+
+
+def looks_at(normal, low, high, eye):
+    """Whether the face of the box low..high with this outward normal faces the eye."""
+    axis = [abs(c) for c in normal].index(1)
+    plane = high[axis] if normal[axis] > 0 else low[axis]
+    return (eye[axis] - plane) * normal[axis] > 0
+
+
+def far_to_near(boxes, eye):
+    """Boxes (low, high, ...) that do not overlap, in an order that draws each box before every box
+    that could hide it from the eye. Two boxes are parted by a plane across one axis; the box on the
+    eye's side of it is the nearer one along every line of sight."""
+    count = len(boxes)
+    before = {i: set() for i in range(count)}  # the boxes that must be drawn before box i
+    for i in range(count):
+        for j in range(i + 1, count):
+            (low_i, high_i), (low_j, high_j) = boxes[i][:2], boxes[j][:2]
+            for axis in range(3):
+                if high_i[axis] <= low_j[axis]:
+                    near, far = (i, j) if eye[axis] < high_i[axis] else (j, i)
+                    break
+                if high_j[axis] <= low_i[axis]:
+                    near, far = (j, i) if eye[axis] < high_j[axis] else (i, j)
+                    break
+            else:
+                raise ValueError("boxes %d and %d overlap" % (i, j))
+            before[near].add(far)
+    order = []
+    while len(order) < count:
+        ready = [i for i in range(count) if i not in order and before[i] <= set(order)]
+        if not ready:
+            raise ValueError("no far-to-near order of the boxes")
+        order.append(ready[0])
+    return [boxes[i] for i in order]
 
 
 class Submesh:
@@ -90,12 +137,16 @@ class Submesh:
         self.vertices = []
         self.faces = []
 
-    def add_box(self, low, high, weights, region, front_region=None):
+    def add_box(self, low, high, weights, region, faces=None, eye=None):
         """A box from low to high (file units) moved by the weighted bones; each face shows the
-        texture region (u0, v0, u1, v1), the front face front_region when given. weights(p) gives
-        the (bone, weight) list of a corner."""
-        for face_index, (normal, corners) in enumerate(BOX_FACES):
-            u0, v0, u1, v1 = front_region if face_index == 0 and front_region else region
+        texture region (u0, v0, u1, v1), or the region faces gives for its name. weights(p) gives
+        the (bone, weight) list of a corner. With an eye (a point in model space), the faces that
+        look away from it come first, so that drawn in order the nearer ones cover them."""
+        order = BOX_FACES
+        if eye is not None:
+            order = sorted(BOX_FACES, key=lambda face: looks_at(face[1], low, high, eye))
+        for name, normal, corners in order:
+            u0, v0, u1, v1 = (faces or {}).get(name, region)
             first = len(self.vertices)
             for (cx, cy, cz), (ru, rv) in zip(corners, REGION_CORNERS):
                 p = (high[0] if cx else low[0], high[1] if cy else low[1], high[2] if cz else low[2])
@@ -198,18 +249,18 @@ SOLDIER_BONES = [
     Bone("head", "spine", (0, 0, 5)),
     Bone("arm_left", "spine", (2.3, 0, 4.6)),
     Bone("arm_right", "spine", (-2.3, 0, 4.6)),
-    # Turned a quarter about x, so that a held item's front (-y) runs down the arm.
-    Bone("hand_right", "arm_right", (0, 0, -5), math.pi / 2, (1, 0, 0)),
+    # Turned half about y, so that a held blaster's barrel (+z) runs down the arm and its top (-y)
+    # faces the soldier's front: with the arm raised forward, the barrel points ahead and the top up.
+    Bone("hand_right", "arm_right", (0, 0, -5), math.pi, (0, 1, 0)),
     Bone("leg_left", "root", (1, 0, 0)),
     Bone("leg_right", "root", (-1, 0, 0)),
 ]
 BONE_INDEX = {bone.name: index for index, bone in enumerate(SOLDIER_BONES)}
 
-# Texture regions of the soldier's 128 x 128 picture (u0, v0, u1, v1), a 4 x 4 grid of 32-texel
-# cells; each region stops half a texel inside its cell, so that filtering never reaches the next.
+
+# Texture regions of the soldier's 128 x 128 picture (u0, v0, u1, v1), a 4 x 4 grid of 32-texel cells.
 def cell(column, row):
-    inset = 0.5 / 128
-    return (column / 4 + inset, row / 4 + inset, (column + 1) / 4 - inset, (row + 1) / 4 - inset)
+    return region(column, row, 4, 128)
 
 
 SKIN, FACE, UNIFORM, BELT, TROUSERS, GLOVE = cell(0, 0), cell(1, 0), cell(2, 0), cell(3, 0), cell(0, 1), cell(1, 1)
@@ -226,7 +277,7 @@ def soldier_mesh():
     body.add_box((-1.8, -1.1, 1), (1.8, 1.1, 5.8),
                  lambda p: [(BONE_INDEX["root"], 0.5), (BONE_INDEX["spine"], 0.5)] if p[2] == 1 else [(BONE_INDEX["spine"], 1.0)],
                  UNIFORM)
-    body.add_box((-1, -1, 6), (1, 1, 8.6), rigid("head"), SKIN, FACE)
+    body.add_box((-1, -1, 6), (1, 1, 8.6), rigid("head"), SKIN, {"front": FACE})
     body.add_box((1.9, -0.45, 1), (2.7, 0.45, 5.8), rigid("arm_left"), UNIFORM)
     body.add_box((-2.7, -0.45, 1), (-1.9, 0.45, 5.8), rigid("arm_right"), UNIFORM)
     body.add_box((-2.6, -0.4, 0.2), (-2, 0.4, 1), rigid("hand_right"), GLOVE)
@@ -332,22 +383,32 @@ def soldier_animations():
     return animations
 
 
-# The blaster and the medkit -----------------------------------------------------------------------
+# The blaster and the items ------------------------------------------------------------------------
+
+# Where the game draws a held item in first person: 1 right, 1 down and 3 ahead of the eye, its
+# +x to the right, -y up and +z ahead. The eye there, in the item's own frame and file units.
+FIRST_PERSON_EYE = (-10, -10, -30)
 
 BLASTER_BONES = [
     Bone("root", None, (0, 0, 0)),
-    # Turned half about z so that its y axis, the firing direction, points out of the barrel (-y).
-    Bone("muzzle", "root", (0, -7, 0.8), math.pi, (0, 0, 1)),
+    # Turned a quarter about x so that its y axis, the firing direction, runs out of the barrel (+z).
+    Bone("muzzle", "root", (0, -0.8, 7.8), math.pi / 2, (1, 0, 0)),
 ]
 
 
 def blaster_mesh():
     body = Submesh("Blaster/Body", True)
     root = lambda p: [(0, 1.0)]
-    inset = 0.5 / 64
-    body.add_box((-0.4, -7, 0.3), (0.4, 1, 1.3), root, (inset, inset, 0.5 - inset, 0.5 - inset))  # barrel
-    body.add_box((-0.3, -0.2, -1.8), (0.3, 0.8, 0.3), root, (0.5 + inset, inset, 1 - inset, 0.5 - inset))  # grip
-    body.add_box((-0.5, -5, 1.3), (0.5, -2, 1.7), root, (inset, 0.5 + inset, 0.5 - inset, 1 - inset))  # sight rail
+    barrel, grip, rail, emitter = (region(0, 0, 2, 64), region(1, 0, 2, 64), region(0, 1, 2, 64),
+                                   region(1, 1, 2, 64))
+    boxes = [
+        ((-0.4, -1.3, -1), (0.4, -0.3, 7), barrel),
+        ((-0.3, -0.3, -0.8), (0.3, 1.8, 0.2), grip),
+        ((-0.5, -1.7, 2), (0.5, -1.3, 5), rail),
+        ((-0.55, -1.45, 7), (0.55, -0.15, 7.8), emitter),
+    ]
+    for low, high, texture in far_to_near(boxes, FIRST_PERSON_EYE):
+        body.add_box(low, high, root, texture, eye=FIRST_PERSON_EYE)
     return [body]
 
 
@@ -358,31 +419,79 @@ def blaster_texture(x, y):
         return (40, 36, 34) if y % 4 else (25, 22, 20)
     if x < 32:  # rail: amber lights
         return (227, 163, 59) if (x // 8 + y // 8) % 2 else (120, 80, 30)
-    return (70, 70, 70)
+    # emitter: cyan rings on a dark ring, the colour of the bolts
+    return (120, 235, 255) if (y // 4) % 2 else (30, 70, 90)
 
 
 def medkit_mesh():
-    box = Submesh("Medkit/Body", False)
+    box = Submesh("Medkit/Body", True)
     root = lambda p: [(0, 1.0)]
-    box.add_box((-2, -1.5, -1), (2, 1.5, 1), root, (0, 0, 1, 1))
-    box.add_box((-0.5, -1.6, -0.4), (0.5, 1.6, 0.4), root, (0, 0, 1, 1))  # the cross, across
-    box.add_box((-1.2, -1.6, -0.15), (1.2, 1.6, 0.15), root, (0, 0, 1, 1))
+    cross, side, handle = region(0, 0, 2, 64), region(1, 0, 2, 64), region(0, 1, 2, 64)
+    # A flat white case, the cross on its top and on its long sides, a dark handle on top.
+    box.add_box((-2.2, -1.5, -1), (2.2, 1.5, 1), root, side, {"top": cross, "front": cross, "back": cross})
+    box.add_box((-1.2, -0.25, 1), (-0.8, 0.25, 1.6), root, handle)
+    box.add_box((0.8, -0.25, 1), (1.2, 0.25, 1.6), root, handle)
+    box.add_box((-1.2, -0.25, 1.6), (1.2, 0.25, 1.9), root, handle)
     return [box]
 
 
-# The lamp sprite -----------------------------------------------------------------------------------
+def medkit_texture(x, y):
+    lx, ly = x % 32, y % 32
+    edge = lx in (0, 31) or ly in (0, 31)
+    if y < 32 and x < 32:  # white with a red cross
+        if 12 <= lx <= 19 and 4 <= ly <= 27 or 4 <= lx <= 27 and 12 <= ly <= 19:
+            return (205, 30, 35)
+        return (170, 170, 165) if edge else (240, 240, 232)
+    if y < 32:  # plain white sides with a grey seam
+        return (150, 150, 145) if edge or ly == 16 else (232, 232, 224)
+    return (45, 45, 50) if ly % 8 else (30, 30, 34)  # handle
 
 
-def lamp_pixel(x, y):
-    dx, dy = (x + 0.5 - 32) / 32, (y + 0.5 - 32) / 32
-    r = math.sqrt(dx * dx + dy * dy)
-    glow = max(0.0, 1 - r)
-    alpha = int(round(255 * min(1.0, glow * 1.6) ** 1.5))
-    core = max(0.0, 1 - r * 3)
-    red = 255
-    green = int(round(190 + 65 * core))
-    blue = int(round(90 + 165 * core))
-    return (red, green, blue, alpha)
+def ammo_mesh():
+    crate = Submesh("Ammopack/Body", True)
+    root = lambda p: [(0, 1.0)]
+    wood, stripe, cell = region(0, 0, 2, 64), region(1, 0, 2, 64), region(0, 1, 2, 64)
+    # An olive crate banded in yellow, with three glowing bolt cells standing on its lid.
+    crate.add_box((-1.6, -1.1, -1), (1.6, 1.1, 0.6), root, wood, {"front": stripe, "back": stripe})
+    for x in (-1.0, 0.0, 1.0):
+        crate.add_box((x - 0.35, -0.35, 0.6), (x + 0.35, 0.35, 1.8), root, cell)
+    return [crate]
+
+
+def ammo_texture(x, y):
+    lx, ly = x % 32, y % 32
+    edge = lx in (0, 31) or ly in (0, 31)
+    if y < 32 and x < 32:  # olive planks
+        return (50, 58, 30) if edge or ly % 8 == 0 else (92, 104, 52)
+    if y < 32:  # olive with a yellow and black band
+        if 10 <= ly <= 21:
+            return (240, 200, 40) if ((lx + ly) // 4) % 2 else (25, 25, 20)
+        return (50, 58, 30) if edge else (92, 104, 52)
+    if x < 32:  # cell: cyan glow between dark caps
+        return (30, 40, 45) if ly < 5 or ly > 26 else (120, 235, 255) if 10 <= lx <= 21 else (60, 170, 210)
+    return (70, 70, 70)
+
+
+# The sprites --------------------------------------------------------------------------------------
+
+
+def glow(outer, spread, sharpness, core_size):
+    """The pixel function of a round glow over a whole square picture of the given side: white at
+    the middle, the outer colour around it, fading out through its alpha towards the edge."""
+
+    def pixel(x, y, size):
+        half = size / 2
+        dx, dy = (x + 0.5 - half) / half, (y + 0.5 - half) / half
+        r = math.sqrt(dx * dx + dy * dy)
+        alpha = int(round(255 * min(1.0, max(0.0, 1 - r) * spread) ** sharpness))
+        core = max(0.0, 1 - r * core_size)
+        return tuple(int(round(c + (255 - c) * core)) for c in outer) + (alpha,)
+
+    return pixel
+
+
+LAMP = glow((255, 190, 90), 1.6, 1.5, 3)  # a warm lamp
+BOLT = glow((90, 220, 255), 2.0, 1.2, 2.5)  # a cyan spark
 
 
 def main():
@@ -399,11 +508,15 @@ def main():
     write_text(os.path.join(MODELS, "blaster.skeleton.xml"), skeleton_xml(BLASTER_BONES, []))
     write_png(os.path.join(MODELS, "blaster.png"), 64, 64, blaster_texture, 3)
 
-    write_text(os.path.join(MODELS, "medkit.material"), material_script([("Medkit/Body", None)]))
-    write_text(os.path.join(MODELS, "medkit.mesh.xml"), mesh_xml(medkit_mesh()))
-    write_text(os.path.join(MODELS, "medkit.skeleton.xml"), skeleton_xml([Bone("root", None, (0, 0, 0))], []))
+    for name, mesh, texture in (("medkit", medkit_mesh, medkit_texture), ("ammopack", ammo_mesh, ammo_texture)):
+        material = name.capitalize() + "/Body"
+        write_text(os.path.join(MODELS, name + ".material"), material_script([(material, name + ".png")]))
+        write_text(os.path.join(MODELS, name + ".mesh.xml"), mesh_xml(mesh()))
+        write_text(os.path.join(MODELS, name + ".skeleton.xml"), skeleton_xml([Bone("root", None, (0, 0, 0))], []))
+        write_png(os.path.join(MODELS, name + ".png"), 64, 64, texture, 3)
 
-    write_png(os.path.join(SPRITES, "lamp.png"), 64, 64, lamp_pixel, 4)
+    write_png(os.path.join(SPRITES, "lamp.png"), 64, 64, lambda x, y: LAMP(x, y, 64), 4)
+    write_png(os.path.join(SPRITES, "bolt.png"), 32, 32, lambda x, y: BOLT(x, y, 32), 4)
 
 
 if __name__ == "__main__":

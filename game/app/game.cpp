@@ -19,15 +19,18 @@ namespace korv {
 
 namespace {
 
-// SDL's clock, events and delay, the Screen, and the process exit.
+// SDL's clock, events and delay, the Screen, the process exit and the pointer grab.
 LoopServices sdl_loop_services() {
   return {[] { return static_cast<std::uint32_t>(SDL_GetTicks()); },
-          [](SDL_Event& event) { return SDL_PollEvent(&event) != 0; }, [] { Screen::instance().render(); },
+          [](SDL_Event& event) { return SDL_PollEvent(&event) != 0; },
+          [] { Screen::instance().render(); },
           [](std::uint32_t milliseconds) { SDL_Delay(milliseconds); },
           [](int status) {
             SDL_Quit();
             std::exit(status);
-          }};
+          },
+          [] { return SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON; },
+          [] { SDL_WM_GrabInput(SDL_GRAB_ON); }};
 }
 
 // A video failure ends the game without a message.

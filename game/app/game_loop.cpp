@@ -50,6 +50,12 @@ void GameLoop::handle_event(const SDL_Event& event) {
       m_motionValid = true;
     }
     break;
+  case SDL_ACTIVEEVENT:
+    // Focus gained or lost, the pointer in or out of the window: the next motion is a jump.
+    m_motionValid = false;
+    if (event.active.gain != 0 && (event.active.state & SDL_APPINPUTFOCUS) != 0 && m_services.input_grabbed())
+      m_services.grab_input();
+    break;
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP: {
     const int button = event.button.button;
@@ -87,7 +93,10 @@ void GameLoop::run() {
     m_services.render();
     last = now;
     const int milliseconds = static_cast<int>(std::min(elapsed, MAX_ELAPSED_MILLISECONDS));
+    const bool grabbed = m_services.input_grabbed();
     std::shared_ptr<GameState> next = m_current->update(milliseconds, m_input);
+    // The grab taken or released moves the pointer: the next motion is a jump.
+    if (m_services.input_grabbed() != grabbed) m_motionValid = false;
     m_input.set_mouse_motion(0, 0);
     release_taps();
     if (next) switch_to(std::move(next), last);

@@ -27,11 +27,21 @@ struct LoopServices {
   // Ends the process at once with the status (on the window's quit event); does not return in the
   // game.
   std::function<void(int)> end_process;
+  // Whether the game holds the pointer grab: the mode a state last asked for, which stays while the
+  // window is without focus.
+  std::function<bool()> input_grabbed;
+  // Takes the pointer grab again.
+  std::function<void()> grab_input;
 };
 
 // The current game state with the input state the event pump fills: runs a frame every 16 ms or
 // more, updates the state with the elapsed time capped at 50 ms and switches to the state an
 // update returns. Between frames it polls events, resting a millisecond at a time.
+//
+// The window system reports the pointer's jump when the grab is taken or released, when the window
+// gains or loses focus and when the pointer enters the window as one large relative motion; the
+// first motion after any of these only places the pointer, so that it turns no view. A window that
+// regains focus while the game holds the grab takes the grab again.
 class GameLoop {
 public:
   // A frame runs once at least this many milliseconds have passed since the last one.
@@ -64,8 +74,9 @@ private:
 
   std::shared_ptr<GameState> m_current;
   InputState m_input;
-  // The first motion event after a start or a switch only places the pointer: its relative motion
-  // spans the time the previous state was busy (or the window's appearance) and would jerk the view.
+  // The first motion event after a start, a switch, a change of the grab or of the window's focus
+  // only places the pointer: its relative motion spans the time the previous state was busy, the
+  // window's appearance or the pointer's jump, and would jerk the view.
   bool m_motionValid = false;
   // Keys and buttons pressed since the last update, and those of them already released again,
   // whose release waits until an update has seen them down.

@@ -29,11 +29,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace korv {
 namespace {
@@ -262,6 +265,58 @@ void expect_components_match(const std::map<std::string, std::map<std::string, s
   expect_dependencies_met(components, what);
 }
 
+using Components = std::map<std::string, std::map<std::string, std::string>>;
+
+// The archetypes of the definitions by name: component type to property name to default text.
+std::map<std::string, Components> read_archetypes(const XMLElement& objects) {
+  std::map<std::string, Components> archetypes;
+  for (const auto& archetype : objects.find_unique_child("archetypes")->find_children("archetype")) {
+    Components& components = archetypes[archetype->attribute("name")];
+    for (const auto& component : archetype->find_children("component")) {
+      auto& properties = components[component->attribute("name")];
+      for (const auto& property : component->find_children("property"))
+        properties[property->attribute("name")] = property->attribute("default");
+    }
+  }
+  return archetypes;
+}
+
+// What would fail when the level is loaded or an object is made: a model or sprite that an object
+// or an archetype names without the level listing it, and a listed one whose files are missing
+// from the resources.
+std::vector<std::string> resource_name_faults(const LevelSections& level,
+                                              const std::map<std::string, Components>& archetypes,
+                                              const fs::path& resources) {
+  std::vector<std::string> faults;
+  const auto check_named = [&](const Components& components, const std::string& who) {
+    for (const auto& [type, properties] : components) {
+      for (const auto& [property, list, kind] : {std::tuple{"ModelName", &level.modelNames, "model"},
+                                                 std::tuple{"SpriteName", &level.spriteNames, "sprite"}}) {
+        if (!properties.count(property)) continue;
+        const std::string name = read_value_as<std::string>(properties.at(property));
+        if (std::find(list->begin(), list->end(), name) == list->end())
+          faults.push_back(who + " names the " + kind + " " + name + ", which the level does not list");
+      }
+    }
+  };
+  for (std::size_t i = 0; i < level.objects.size(); ++i)
+    check_named(level.objects[i], "object " + std::to_string(i));
+  for (const auto& [name, components] : archetypes)
+    check_named(components, "the archetype " + name);
+
+  std::vector<fs::path> files;
+  for (const std::string& model : level.modelNames) {
+    for (const char* extension : {".material", ".mesh.xml", ".skeleton.xml"})
+      files.push_back(fs::path("models") / (model + extension));
+  }
+  for (const std::string& sprite : level.spriteNames)
+    files.push_back(fs::path("sprites") / (sprite + ".png"));
+  for (const fs::path& file : files) {
+    if (!fs::is_regular_file(resources / file)) faults.push_back("no file " + file.string());
+  }
+  return faults;
+}
+
 // The two files and what both must hold.
 class DemoLevelTest : public ::testing::Test {
 protected:
@@ -347,8 +402,8 @@ void expect_consistent(const LevelSections& level, std::size_t renderPolygons) {
     }
   }
 
-  EXPECT_EQ(level.modelNames, (std::vector<std::string>{"blaster", "medkit", "soldier"}));
-  EXPECT_EQ(level.spriteNames, std::vector<std::string>{"lamp"});
+  EXPECT_EQ(level.modelNames, (std::vector<std::string>{"ammopack", "blaster", "medkit", "soldier"}));
+  EXPECT_EQ(level.spriteNames, (std::vector<std::string>{"bolt", "lamp"}));
   EXPECT_EQ(level.objectBlocks, level.objectCount);
 }
 
@@ -415,18 +470,52 @@ TEST_F(DemoLevelTest, ObjectsAndArchetypesFitTheDefinitions) {
   EXPECT_GT(consumables.at(ammo), 0);
 
   // The weapon's ammunition names the archetype its projectiles are made from.
-  std::set<std::string> archetypeNames;
-  for (const auto& archetype : objects->find_unique_child("archetypes")->find_children("archetype")) {
-    std::map<std::string, std::map<std::string, std::string>> archetypeComponents;
-    for (const auto& component : archetype->find_children("component")) {
-      auto& properties = archetypeComponents[component->attribute("name")];
-      for (const auto& property : component->find_children("property"))
-        properties[property->attribute("name")] = property->attribute("default");
-    }
-    expect_components_match(archetypeComponents, declared, types, "archetype " + archetype->attribute("name"));
-    archetypeNames.insert(archetype->attribute("name"));
+  const std::map<std::string, Components> archetypes = read_archetypes(*objects);
+  for (const auto& [name, components] : archetypes)
+    expect_components_match(components, declared, types, "archetype " + name);
+  EXPECT_EQ(archetypes.count(ammo), 1u);
+}
+
+// Every model and sprite that an object or an archetype names is listed and has its files, in both
+// files; a sprite left out of the list, a model named but not listed, or a missing file is caught.
+TEST_F(DemoLevelTest, EveryNamedModelAndSpriteIsListedAndHasItsFiles) {
+  const std::map<std::string, Components> archetypes = read_archetypes(*read_objects_element(s_lit->definitions));
+  ASSERT_TRUE(archetypes.count("Bolt"));
+  EXPECT_EQ(resource_name_faults(*s_lit, archetypes, resources_dir()), std::vector<std::string>{});
+  EXPECT_EQ(resource_name_faults(*s_unlit, archetypes, resources_dir()), std::vector<std::string>{});
+
+  struct Case {
+    std::string name;
+    std::function<void(LevelSections&, std::map<std::string, Components>&)> damage;
+    std::vector<std::string> faults;
+  };
+  const auto without = [](std::vector<std::string>& names, const std::string& name) {
+    names.erase(std::find(names.begin(), names.end(), name));
+  };
+  const std::vector<Case> cases = {
+      {"the bolt's sprite not listed",
+       [&](LevelSections& l, auto&) { without(l.spriteNames, "bolt"); },
+       {"the archetype Bolt names the sprite bolt, which the level does not list"}},
+      {"an object's model not listed",
+       [&](LevelSections& l, auto&) { without(l.modelNames, "ammopack"); },
+       {"object 4 names the model ammopack, which the level does not list"}},
+      {"an archetype naming a sprite no one lists",
+       [](LevelSections&, auto& a) { a["Bolt"]["SpriteRender"]["SpriteName"] = "\"sprite\""; },
+       {"the archetype Bolt names the sprite sprite, which the level does not list"}},
+      {"a listed sprite without its file",
+       [](LevelSections& l, auto&) { l.spriteNames.push_back("spark"); },
+       {"no file sprites/spark.png"}},
+      {"a listed model without its files",
+       [](LevelSections& l, auto&) { l.modelNames.push_back("crate"); },
+       {"no file models/crate.material", "no file models/crate.mesh.xml", "no file models/crate.skeleton.xml"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelSections level = *s_lit;
+    std::map<std::string, Components> damaged = archetypes;
+    c.damage(level, damaged);
+    EXPECT_EQ(resource_name_faults(level, damaged, resources_dir()), c.faults);
   }
-  EXPECT_EQ(archetypeNames.count(ammo), 1u);
 }
 
 // The level as built: the lower room's floor at 0 and the upper room's at 1, joined by steps.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -25,13 +26,14 @@ struct ProcessEnded {
 // there, and the events after it come with the next pump.
 constexpr Uint8 END_OF_PUMP = SDL_USEREVENT;
 
-// The outside world of the loop: a scripted clock, a queue of pending events and a log of what
-// the loop and the states did.
+// The outside world of the loop: a scripted clock, a queue of pending events, the pointer grab and
+// a log of what the loop and the states did.
 struct FakeWorld {
   std::deque<std::uint32_t> ticks;
   std::deque<SDL_Event> events;
   std::vector<std::string> log;
   std::optional<int> ended_with;
+  bool grabbed = false;
 
   LoopServices services() {
     return {[this] {
@@ -51,6 +53,11 @@ struct FakeWorld {
             [this](int status) {
               ended_with = status;
               throw ProcessEnded{status};
+            },
+            [this] { return grabbed; },
+            [this] {
+              log.push_back("grab input");
+              grabbed = true;
             }};
   }
 };
@@ -78,6 +85,14 @@ SDL_Event mouse_button(Uint8 type, int button, int x, int y) {
   event.button.button = static_cast<Uint8>(button);
   event.button.x = static_cast<Uint16>(x);
   event.button.y = static_cast<Uint16>(y);
+  return event;
+}
+
+SDL_Event active(int gain, int state) {
+  SDL_Event event{};
+  event.type = SDL_ACTIVEEVENT;
+  event.active.gain = static_cast<Uint8>(gain);
+  event.active.state = static_cast<Uint8>(state);
   return event;
 }
 
@@ -300,24 +315,17 @@ TEST(GameLoopTest, EventPumpFillsTheInputState) {
   }
 }
 
-// A state with one button over the whole window: each update lets the button see the input, then
-// records what the update saw of the left button and the key A and how often the button has
-// clicked, and queues the events of the next frame; it quits after the last frame.
-class TapProbe : public GameState {
+// A state that plays frames of events: each update lets the subclass look at the input, then queues
+// the events of the next frame; it quits after the last frame.
+class FramePlayer : public GameState {
 public:
-  TapProbe(FakeWorld& world, std::vector<std::vector<SDL_Event>> frames)
-      : m_world(world), m_frames(std::move(frames)),
-        m_button(
-            std::make_shared<Button>(std::shared_ptr<Texture>(), std::shared_ptr<Texture>(), [this] { ++m_clicks; })) {
-    m_button->fit(Extents{0, 0, 800, 600}, nullptr);
-  }
+  FramePlayer(FakeWorld& world, std::vector<std::vector<SDL_Event>> frames)
+      : m_world(world), m_frames(std::move(frames)) {}
 
   void enter() override {}
   void leave() override {}
-  std::shared_ptr<GameState> update(int, InputState& input) override {
-    m_button->handle_input(input);
-    m_seen.push_back(std::string(input.mouse_button_down(1) ? "left down" : "left up") +
-                     (input.key_down(SDLK_a) ? ", a down" : ", a up") + ", clicks " + std::to_string(m_clicks));
+  std::shared_ptr<GameState> update(int, InputState& input) final {
+    look(input);
     if (m_next < m_frames.size()) {
       m_world.events.insert(m_world.events.end(), m_frames[m_next].begin(), m_frames[m_next].end());
       ++m_next;
@@ -329,13 +337,38 @@ public:
 
   const std::vector<std::string>& seen() const { return m_seen; }
 
-private:
+protected:
+  virtual void look(InputState& input) = 0;
+
   FakeWorld& m_world;
+  // What each update saw.
+  std::vector<std::string> m_seen;
+
+private:
   std::vector<std::vector<SDL_Event>> m_frames;
   std::size_t m_next = 0;
+};
+
+// One button over the whole window: each update lets the button see the input, then records what
+// the update saw of the left button and the key A and how often the button has clicked.
+class TapProbe : public FramePlayer {
+public:
+  TapProbe(FakeWorld& world, std::vector<std::vector<SDL_Event>> frames)
+      : FramePlayer(world, std::move(frames)),
+        m_button(
+            std::make_shared<Button>(std::shared_ptr<Texture>(), std::shared_ptr<Texture>(), [this] { ++m_clicks; })) {
+    m_button->fit(Extents{0, 0, 800, 600}, nullptr);
+  }
+
+private:
+  void look(InputState& input) override {
+    m_button->handle_input(input);
+    m_seen.push_back(std::string(input.mouse_button_down(1) ? "left down" : "left up") +
+                     (input.key_down(SDLK_a) ? ", a down" : ", a up") + ", clicks " + std::to_string(m_clicks));
+  }
+
   std::shared_ptr<Button> m_button;
   int m_clicks = 0;
-  std::vector<std::string> m_seen;
 };
 
 TEST(GameLoopTest, APressReleasedBeforeAnUpdateSawItStaysDownForOneUpdate) {
@@ -407,6 +440,98 @@ TEST(GameLoopTest, APressReleasedBeforeAnUpdateSawItStaysDownForOneUpdate) {
     EXPECT_TRUE(world.ticks.empty());
     // Every held-back release has been applied by the end.
     EXPECT_FALSE(loop.input().key_down(SDLK_a));
+  }
+}
+
+// Grabs and releases the pointer as the level state does: G toggles the grab (through the world,
+// where the game asks SDL). Each update records the mouse motion it would turn the view by.
+class TurnProbe : public FramePlayer {
+public:
+  using FramePlayer::FramePlayer;
+
+private:
+  void look(InputState& input) override {
+    if (input.key_down(SDLK_g)) {
+      input.release_key(SDLK_g);
+      m_world.grabbed = !m_world.grabbed;
+    }
+    m_seen.push_back(std::to_string(input.mouse_motion_x()) + "," + std::to_string(input.mouse_motion_y()));
+  }
+};
+
+TEST(GameLoopTest, APointerJumpIsNoTurn) {
+  // The window system's report of the pointer's jump: 452 pixels right and 76 up for a small move.
+  const SDL_Event jump = motion(700, 100, 452, -76);
+  const SDL_Event ordinary = motion(703, 98, 3, -2);
+  const SDL_Event gDown = key(SDL_KEYDOWN, SDLK_g);
+  const SDL_Event gUp = key(SDL_KEYUP, SDLK_g);
+  struct Case {
+    std::string name;
+    bool grabbedAtStart;
+    // The events before each frame after the first; the first frame's place the pointer.
+    std::vector<std::vector<SDL_Event>> frames;
+    std::vector<std::string> turns;
+    bool grabbedAtEnd;
+    bool grabTakenAgain;
+  };
+  const std::vector<Case> cases = {
+      {"G releases the grab", true, {{gDown, gUp}, {jump}, {ordinary}}, {"0,0", "0,0", "0,0", "3,-2"}, false, false},
+      {"G takes the grab", false, {{gDown, gUp}, {jump}, {ordinary}}, {"0,0", "0,0", "0,0", "3,-2"}, true, false},
+      {"G released and taken again in two frames",
+       true,
+       {{gDown, gUp}, {jump}, {ordinary}, {gDown, gUp}, {jump}, {ordinary}},
+       {"0,0", "0,0", "0,0", "3,-2", "0,0", "0,0", "3,-2"},
+       true,
+       false},
+      {"focus lost and regained while grabbed: the grab is taken again",
+       true,
+       {{active(0, SDL_APPINPUTFOCUS)}, {jump}, {active(1, SDL_APPINPUTFOCUS)}, {jump}, {ordinary}},
+       {"0,0", "0,0", "0,0", "0,0", "0,0", "3,-2"},
+       true,
+       true},
+      {"focus lost and regained in one pump, the jump with them",
+       true,
+       {{active(0, SDL_APPINPUTFOCUS), active(1, SDL_APPINPUTFOCUS), jump}, {ordinary}},
+       {"0,0", "0,0", "3,-2"},
+       true,
+       true},
+      {"focus regained without the grab: it stays released",
+       false,
+       {{active(0, SDL_APPINPUTFOCUS)}, {active(1, SDL_APPINPUTFOCUS)}, {jump}, {ordinary}},
+       {"0,0", "0,0", "0,0", "0,0", "3,-2"},
+       false,
+       false},
+      {"the pointer enters the window again",
+       false,
+       {{active(0, SDL_APPMOUSEFOCUS)}, {active(1, SDL_APPMOUSEFOCUS), jump}, {ordinary}},
+       {"0,0", "0,0", "0,0", "3,-2"},
+       false,
+       false},
+      {"the pointer enters while grabbed: the grab is not taken again",
+       true,
+       {{active(1, SDL_APPMOUSEFOCUS)}, {jump}, {ordinary}},
+       {"0,0", "0,0", "0,0", "3,-2"},
+       true,
+       false},
+      // Without any of these, every motion turns: a large one too.
+      {"ordinary motions", true, {{jump}, {ordinary}}, {"0,0", "452,-76", "3,-2"}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWorld world;
+    world.grabbed = c.grabbedAtStart;
+    world.events = {motion(400, 300, 0, 0)};
+    world.ticks.push_back(0);
+    for (std::size_t frame = 0; frame <= c.frames.size(); ++frame)
+      world.ticks.push_back(16 * static_cast<std::uint32_t>(frame + 1));
+    auto probe = std::make_shared<TurnProbe>(world, c.frames);
+    GameLoop loop(world.services());
+    loop.start(probe);
+    loop.run();
+    EXPECT_EQ(probe->seen(), c.turns);
+    EXPECT_EQ(world.grabbed, c.grabbedAtEnd);
+    EXPECT_EQ(std::count(world.log.begin(), world.log.end(), "grab input"), c.grabTakenAgain ? 1 : 0);
+    EXPECT_TRUE(world.ticks.empty());
   }
 }
 

@@ -251,6 +251,15 @@ int view_changes(const Screenshot& a, const Screenshot& b) {
   return changed;
 }
 
+// How many points of the ammunition count's line differ between the two screenshots.
+int text_changes(const Screenshot& a, const Screenshot& b) {
+  int changed = 0;
+  for (int y = 495; y < 540; ++y)
+    for (int x = 60; x < 200; ++x)
+      changed += !b.shows(x, y, a.at(x, y));
+  return changed;
+}
+
 TEST(KorvaneTest, NewGamePlaysTheDemoLevel) {
   GameCopy copy;
   RunningGame game(copy);
@@ -267,6 +276,15 @@ TEST(KorvaneTest, NewGamePlaysTheDemoLevel) {
   const Screenshot after = game.screenshot();
   EXPECT_GT(view_changes(before, after), 50);
   EXPECT_TRUE(level_shown(after));
+
+  // A click fires the blaster: the ammunition count goes down, the bolt is drawn and the game goes
+  // on.
+  click(game);
+  EXPECT_TRUE(game.wait_for_screen([&](const Screenshot& s) { return level_shown(s) && text_changes(after, s) > 20; }))
+      << game.err();
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(game.process().running()) << game.err();
+  EXPECT_TRUE(level_shown(game.screenshot()));
 
   game.x("xdotool key Escape");
   EXPECT_EQ(game.process().wait_for_exit(30s), 0);

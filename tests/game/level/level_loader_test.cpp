@@ -27,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The sections of a level file, valid by default: one floor polygon above the plane z = 0, one
-// empty and one solid leaf in both trees, one collision map, a medkit lying on the floor.
+// empty and one solid leaf in both trees, one collision map, a medkit lying on the floor (a model of
+// the test data without a texture, so that it loads without OpenGL).
 struct LevelText {
   bool lit = false;
   std::string magic = "KBSPU";
@@ -93,7 +94,7 @@ protected:
   LevelLoadSettings settings() const {
     LevelLoadSettings s;
     s.settingsDirectory = test::data_dir() / "game" / "level" / "settings";
-    s.modelsDirectory = test::data_dir() / ".." / ".." / "resources" / "models";
+    s.modelsDirectory = test::data_dir() / "game" / "level" / "models";
     s.spritesDirectory = m_dir.path();
     return s;
   }

@@ -1,5 +1,6 @@
 // The demo game's models beside the built program: what the game's animation choices and items
-// need of them (the textured parts are drawn by the GL tests).
+// need of their skeletons (the models are drawn by the GL tests).
+#include "game/components/cmp_model_render.h"
 #include "game/models/model_files.h"
 
 #include "tests/support/test_paths.h"
@@ -35,14 +36,26 @@ TEST(DemoModelsTest, TheSoldierHasEveryAnimationABipedChooses) {
 }
 
 TEST(DemoModelsTest, ItemsCanBeHeldAndTheBlasterHasItsHotspot) {
+  for (const char* item : {"blaster", "medkit", "ammopack"}) {
+    const SkeletonPtr skeleton = read_skeleton_file(demo_models() / (std::string(item) + ".skeleton.xml"));
+    EXPECT_EQ(skeleton->bone_hierarchy()->bone_index("root"), 0) << item;
+  }
   const SkeletonPtr blaster = read_skeleton_file(demo_models() / "blaster.skeleton.xml");
-  EXPECT_EQ(blaster->bone_hierarchy()->bone_index("root"), 0);
   EXPECT_NO_THROW(blaster->bone_hierarchy()->bone_index("muzzle"));
-  // The medkit needs no texture, so it loads whole without OpenGL.
-  const ModelPtr medkit = load_model(demo_models(), "medkit");
-  EXPECT_EQ(medkit->skeleton()->bone_hierarchy()->bone_index("root"), 0);
-  EXPECT_FALSE(medkit->mesh()->submeshes()[0]->material()->uses_texture());
-  EXPECT_GT(medkit->mesh()->submeshes()[0]->indices().size(), 0u);
+}
+
+// The game draws a held item in first person with a fixed matrix; there the blaster's muzzle fires
+// straight into the view (its y axis along the eye's -z), from ahead of the grip.
+TEST(DemoModelsTest, TheBlasterInHandPointsIntoTheView) {
+  const SkeletonPtr blaster = read_skeleton_file(demo_models() / "blaster.skeleton.xml");
+  const int muzzleIndex = blaster->bone_hierarchy()->bone_index("muzzle");
+  const RBTMatrix muzzle = first_person_item_matrix() * *blaster->pose()->bone(muzzleIndex)->absolute();
+  EXPECT_NEAR(muzzle.at(0, 1), 0, 1e-5);
+  EXPECT_NEAR(muzzle.at(1, 1), 0, 1e-5);
+  EXPECT_NEAR(muzzle.at(2, 1), -1, 1e-5);
+  // The grip sits 3 units ahead of the eye, 1 right and 1 down; the muzzle is further ahead.
+  EXPECT_LT(muzzle.translation().z, -3.5);
+  EXPECT_NEAR(muzzle.translation().x, 1, 1e-5);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Drawing models and sprites: what reaches the window and the OpenGL state left behind.
 #include "game/animation/animation_controller.h"
+#include "game/components/cmp_model_render.h"
 #include "game/models/model_files.h"
 #include "game/models/model_manager.h"
 #include "game/models/sprite.h"
@@ -9,6 +10,7 @@
 #include "tests/support/test_paths.h"
 
 #include <GL/glew.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -157,7 +159,7 @@ TEST_F(ModelDrawingTest, DrawingFollowsThePose) {
 
 TEST_F(ModelDrawingTest, DemoModelsLoadAndDraw) {
   ModelManager models(demo_models());
-  for (const char* name : {"soldier", "blaster", "medkit"})
+  for (const char* name : {"soldier", "blaster", "medkit", "ammopack"})
     models.register_resource(name);
   load_all_resources(models);
 
@@ -188,23 +190,95 @@ TEST_F(ModelDrawingTest, DemoModelsLoadAndDraw) {
   EXPECT_EQ(pixel_at(0, 0.78), (Rgb{0, 0, 0}));
 
   const ModelPtr blaster = models.get("blaster");
-  const ModelPtr medkit = models.get("medkit");
-  EXPECT_FALSE(medkit->mesh()->submeshes()[0]->material()->uses_texture());
   glClear(GL_COLOR_BUFFER_BIT);
   blaster->render(blaster->skeleton()->pose());
   expect_state_restored();
-  // The barrel's front: gunmetal, between its dark bands (60, 66, 74) and its light (90, 100, 110).
+  // The barrel's top (the blaster's -y side): gunmetal, between its dark bands (60, 66, 74) and its
+  // light (90, 100, 110).
   const Rgb barrel = pixel_at(0, 0.05);
   const Rgb dark{60, 66, 74}, light{90, 100, 110};
   for (int c = 0; c < 3; ++c) {
     EXPECT_GE(barrel[c], dark[c]);
     EXPECT_LE(barrel[c], light[c]);
   }
-  // The medkit has no texture: lines in the default colour.
+
+  // The two items are textured and told apart at a glance: a white case with a red cross, and an
+  // olive crate with a yellow band and cyan bolt cells.
+  const Rgb red{205, 30, 35}, white{240, 240, 232}, olive{92, 104, 52}, cyan{120, 235, 255};
+  const ModelPtr medkit = models.get("medkit");
+  const ModelPtr ammo = models.get("ammopack");
+  EXPECT_TRUE(medkit->mesh()->submeshes()[0]->material()->uses_texture());
+  EXPECT_TRUE(ammo->mesh()->submeshes()[0]->material()->uses_texture());
   glClear(GL_COLOR_BUFFER_BIT);
   medkit->render(medkit->skeleton()->pose());
   expect_state_restored();
-  EXPECT_GT(count(Rgb{204, 204, 163}), 500);
+  EXPECT_EQ(pixel_at(0, 0), red);
+  EXPECT_EQ(pixel_at(0.18, 0), white);
+  EXPECT_GT(count(red), 200);
+  EXPECT_EQ(count(olive), 0);
+  EXPECT_EQ(count(cyan), 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ammo->render(ammo->skeleton()->pose());
+  expect_state_restored();
+  EXPECT_EQ(pixel_at(0, -0.08), olive);
+  EXPECT_EQ(pixel_at(0, 0.12), cyan);
+  EXPECT_EQ(count(red), 0);
+  EXPECT_EQ(count(white), 0);
+}
+
+// The held blaster as the game draws it in first person: with the fixed item matrix and without a
+// depth test. Its faces are drawn far to near, so that the picture is the one the depth test would
+// give, whether back faces are culled or not.
+TEST_F(ModelDrawingTest, FirstPersonBlasterShowsNoFaceThroughAnother) {
+  ModelManager models(demo_models());
+  models.register_resource("blaster");
+  load_all_resources(models);
+  const ModelPtr blaster = models.get("blaster");
+  const SkeletonPtr skeleton = blaster->skeleton();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45, static_cast<double>(test::GL_TEST_WINDOW_WIDTH) / test::GL_TEST_WINDOW_HEIGHT, 0.1, 4096);
+  glMatrixMode(GL_MODELVIEW);
+  const std::vector<double> rep = first_person_item_matrix().rep();
+  glLoadMatrixd(rep.data());
+  glDepthFunc(GL_LEQUAL);
+  const Rgb black{0, 0, 0};
+  for (const bool culled : {true, false}) {
+    SCOPED_TRACE(culled ? "back faces culled" : "back faces drawn");
+    if (culled) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    blaster->render(skeleton->pose());
+    const std::vector<Rgb> inOrder = pixels();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    blaster->render(skeleton->pose());
+    glDisable(GL_DEPTH_TEST);
+    const std::vector<Rgb> byDepth = pixels();
+    int drawn = 0, differing = 0;
+    for (std::size_t i = 0; i < inOrder.size(); ++i) {
+      drawn += byDepth[i] != black;
+      differing += inOrder[i] != byDepth[i];
+    }
+    EXPECT_GT(drawn, 2000);
+    EXPECT_EQ(differing, 0);
+    // All of it in the lower right quarter of the view.
+    int right = 0;
+    for (std::size_t i = 0; i < byDepth.size(); ++i) {
+      const bool lowerRight = static_cast<int>(i % test::GL_TEST_WINDOW_WIDTH) > test::GL_TEST_WINDOW_WIDTH / 2 &&
+                              static_cast<int>(i / test::GL_TEST_WINDOW_WIDTH) < test::GL_TEST_WINDOW_HEIGHT / 2;
+      right += lowerRight && byDepth[i] != black;
+    }
+    EXPECT_EQ(right, drawn);
+  }
+  glEnable(GL_CULL_FACE);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-1.2, 1.2, -1.2, 1.2, -10, 10);
+  glMatrixMode(GL_MODELVIEW);
 }
 
 TEST_F(ModelDrawingTest, HeldBlasterPointsItsMuzzleForward) {

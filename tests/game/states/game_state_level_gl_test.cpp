@@ -6,23 +6,30 @@
 #include "engine/util/properties.h"
 #include "engine/util/resource_directories.h"
 #include "game/components/render_components.h"
+#include "game/gui/screen.h"
 #include "game/hud/hud_viewer.h"
+#include "game/level/camera.h"
 #include "game/level/level.h"
 #include "game/level/level_loader.h"
+#include "game/level/level_viewer.h"
 #include "tests/game/gl_test_window.h"
 #include "tests/support/message_of.h"
 #include "tests/support/test_paths.h"
 #include "world/objects/interfaces/icmp_health.h"
 #include "world/objects/interfaces/icmp_orientation.h"
 #include "world/objects/interfaces/icmp_position.h"
+#include "world/objects/interfaces/icmp_projectile.h"
 #include "world/objects/object_manager.h"
 #include "world/yokes/cmp_parvus_script_yoke.h"
 
+#include <GL/glew.h>
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -179,6 +186,111 @@ TEST(GameStateLevelTest, ARightClickPicksUpWhatThePlayerLooksAtInReach) {
   const ObjectID ammunition(4);
   face(Vector3d(25.5, 12, 1.9), objects.get_component<ICmpSimulation>(ammunition)->position());
   EXPECT_EQ(ammo_text(objects), "Ammo: 30");
+}
+
+// The level drawn as the level state shows it: the 3D view through the player's eyes (with the held
+// blaster and the crosshair) and the heads-up display over it.
+class DemoView {
+public:
+  explicit DemoView(const std::shared_ptr<Level>& level)
+      : m_viewer(level, std::make_shared<FirstPersonCamera>(ObjectID(0), level->object_manager())), m_hud(level) {
+    Screen& screen = Screen::instance();
+    screen.set_extents(Extents{0, 0, test::GL_TEST_WINDOW_WIDTH, test::GL_TEST_WINDOW_HEIGHT});
+    screen.fit(*screen.own_extents(), nullptr);
+    const Extents view{50, 100, 750, 550};
+    m_viewer.fit(view, nullptr);
+    m_hud.fit(view, nullptr);
+  }
+
+  void render() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_viewer.render();
+    m_hud.render();
+  }
+
+private:
+  LevelViewer m_viewer;
+  HUDViewer m_hud;
+};
+
+// The projectiles in the world.
+std::vector<ObjectID> projectiles(const ObjectManager& objects) {
+  std::vector<ObjectID> ids;
+  for (int id = 0; id < 256; ++id) {
+    if (objects.object_exists(ObjectID(id)) && objects.get_component<ICmpProjectile>(ObjectID(id))) {
+      ids.push_back(ObjectID(id));
+    }
+  }
+  return ids;
+}
+
+// The angle in degrees between two directions.
+double degrees_between(const Vector3d& a, const Vector3d& b) {
+  const double c = dot(a, b) / (a.length() * b.length());
+  return std::acos(std::clamp(c, -1.0, 1.0)) * 180 / 3.141592653589793;
+}
+
+// The player's first minute: aimed level, 30 degrees down and 30 degrees up, the left button fires
+// the blaster for one update; every frame is drawn as the game draws it, the bolt included. Each
+// shot makes one bolt that flies where the crosshair points and spends one round.
+TEST(GameStateLevelTest, FiringMakesABoltThatFliesWhereTheCrosshairPoints) {
+  DemoLevel demo;
+  GameState_Level state(demo.level);
+  ObjectManager& objects = *demo.level->object_manager();
+  DemoView view(demo.level);
+  InputState input;
+  const auto frames = [&](int count) {
+    return test::message_of([&] {
+      for (int frame = 0; frame < count; ++frame) {
+        view.render();
+        state.update(16, input);
+      }
+    });
+  };
+  ASSERT_EQ(frames(5), "no exception");
+
+  Vector3d heading = objects.get_component<ICmpOrientation>(ObjectID(0))->nuv_axes()->n();
+  heading.z = 0;
+  heading.normalize();
+  struct Case {
+    std::string name;
+    double pitchDegrees;
+    std::string ammo;
+  };
+  const std::vector<Case> cases = {
+      {"level", 0, "Ammo: 19"}, {"30 degrees down", -30, "Ammo: 18"}, {"30 degrees up", 30, "Ammo: 17"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double pitch = c.pitchDegrees * 3.141592653589793 / 180;
+    const Vector3d look(heading.x * std::cos(pitch), heading.y * std::cos(pitch), std::sin(pitch));
+    objects.get_component<ICmpOrientation>(ObjectID(0))->nuv_axes()->set_look(look);
+    // One frame for the arm to follow the look, then the shot: the left button held for a frame.
+    ASSERT_EQ(frames(1), "no exception");
+    const std::vector<ObjectID> before = projectiles(objects);
+    input.press_mouse_button(1, 400, 300);
+    ASSERT_EQ(frames(1), "no exception");
+    input.release_mouse_button(1);
+    std::vector<ObjectID> made = projectiles(objects);
+    for (const ObjectID id : before)
+      made.erase(std::remove(made.begin(), made.end(), id), made.end());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(ammo_text(objects), c.ammo);
+
+    const Vector3d velocity = objects.get_component<ICmpSimulation>(made[0])->velocity();
+    EXPECT_NEAR(velocity.length(), 20, 1e-6);
+    const double error = degrees_between(velocity, look);
+    // The figure goes into the test report (--gtest_output=xml).
+    RecordProperty("degrees off the crosshair, aimed " + c.name, std::to_string(error));
+    EXPECT_LT(error, 3.0);
+    if (c.pitchDegrees < 0) {
+      EXPECT_LT(velocity.z, -0.4 * 20);
+    } else if (c.pitchDegrees > 0) {
+      EXPECT_GT(velocity.z, 0.4 * 20);
+    }
+    // The frames after the shot draw the bolt until it hits something, and the blaster is ready
+    // again (it fires every 400 ms).
+    ASSERT_EQ(frames(30), "no exception");
+  }
 }
 
 } // namespace
