@@ -51,22 +51,13 @@ TEST(HUDViewerTest, TheHealthBarFillsItsShareOfTheFrame) {
 
 TEST(HUDViewerTest, TheAmmunitionTextCountsWhatTheActiveItemSpends) {
   using test::Components;
-  Properties weapon;
-  weapon.set("MuzzleSpeed", 20.0);
-  weapon.set("TimeTillCanFire", 0);
-  weapon.set("FiringInterval", 500);
-  weapon.set("Hotspots", std::vector<std::string>{"muzzle"});
-  weapon.set("Group", std::string("guns"));
-  weapon.set("AmmoType", std::string("Bullets"));
-  Properties wand;
-  wand.set("Script", std::string("wand.as"));
-  wand.set("Hotspots", std::vector<std::string>{"tip"});
-  wand.set("Group", std::string("wands"));
   // Objects 1, 2 and 3, held by the player: a weapon spending bullets, a usable that needs no
   // ammunition, and an item that cannot be used at all.
   const std::vector<Components> items = {
-      {{"TestModelRender", {}}, {"TestOwnable", test::owned_by(0)}, {"ProjectileWeaponUsable", weapon}},
-      {{"TestModelRender", {}}, {"TestOwnable", test::owned_by(0)}, {"ScriptedUsable", wand}},
+      {{"TestModelRender", {}},
+       {"TestOwnable", test::owned_by(0)},
+       {"ProjectileWeaponUsable", test::weapon_properties({"muzzle"}, 500, 0)}},
+      {{"TestModelRender", {}}, {"TestOwnable", test::owned_by(0)}, {"ScriptedUsable", test::scripted_properties()}},
       {{"TestOwnable", test::owned_by(0)}},
   };
   const std::set<ObjectID> held = {ObjectID(1), ObjectID(2), ObjectID(3)};
