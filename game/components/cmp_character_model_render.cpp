@@ -6,6 +6,7 @@
 #include "world/objects/interfaces/icmp_orientation.h"
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/interfaces/icmp_projectile.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ void CmpCharacterModelRender::update_animation(int milliseconds, const OnionPoly
 
   const ObjectID item = manager.get_component<ICmpInventory>(object_id())->active_item();
   std::shared_ptr<ICmpOwnable> ownable;
-  if (item != ObjectID(-1)) ownable = manager.get_component<ICmpOwnable>(item);
+  if (item != NO_OBJECT) ownable = manager.get_component<ICmpOwnable>(item);
   const std::string key = ownable ? ownable->anim_extension() : std::string();
 
   const auto orientation = manager.get_component<ICmpOrientation>(object_id());

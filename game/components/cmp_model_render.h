@@ -9,6 +9,7 @@
 #include "game/animation/pose.h"
 #include "world/objects/interfaces/icmp_render.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace korv {
 
 class Model;
 class Skeleton;
+class VerticallyConstrainedNUVAxes;
 
 // Rotation columns normalise(u.x, u.y, 0), -normalise(n.x, n.y, 0), (0, 0, 1); translation position.
 // A character stays upright and only turns its heading; its model's front (-y) points along n.
@@ -51,6 +53,13 @@ public:
   const ConfiguredPosePtr& pose() const { return m_pose; }
 
 protected:
+  // The matrix that places the model in the world, made from the object's look axes and position.
+  using ModelPlacement = RBTMatrix (*)(const VerticallyConstrainedNUVAxes& axes, const Vector3d& position);
+
+  // Draws the model, when posed, in the matrix that the placement makes, and what inModelSpace
+  // draws in the model's own space (a held item); then the collision bounds when highlighted, and
+  // the look axes every frame. Reads the object's Orientation and Position.
+  void render_placed(ModelPlacement placement, const std::function<void()>& inModelSpace = {}) const;
   // Draws the object's collision bounds at the position when it has a simulation component.
   void render_bounds(const Vector3d& position) const;
   // The controller's current pose on the model's skeleton.

@@ -9,6 +9,7 @@
 #include "world/objects/interfaces/icmp_health.h"
 #include "world/objects/interfaces/icmp_orientation.h"
 #include "world/objects/interfaces/icmp_position.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 
 #include <GL/glew.h>
@@ -25,7 +26,7 @@ void multiply_matrix(const RBTMatrix& m) {
 // The object's held item's render component, or null.
 std::shared_ptr<ICmpBasicModelRender> held_item_render(const ObjectManager& manager, ObjectID owner) {
   const ObjectID item = manager.get_component<ICmpInventory>(owner)->active_item();
-  if (item == ObjectID(-1)) return nullptr;
+  if (item == NO_OBJECT) return nullptr;
   return manager.get_component<ICmpBasicModelRender>(item);
 }
 
@@ -47,23 +48,30 @@ void render_nuv_axes(const Vector3d& n, const Vector3d& u, const Vector3d& v, co
 void CmpModelRender::render_bounds(const Vector3d& position) const {
   const auto simulation = object_manager()->get_component<ICmpSimulation>(object_id());
   if (!simulation) return;
-  const BoundsManager& bounds = *object_manager()->bounds_manager();
-  bounds.bounds(bounds.lookup_bounds_index(simulation->bounds_group(), simulation->posture()))->render(position);
+  body_bounds(bounds_manager_of(*object_manager()), *simulation)->render(position);
 }
 
-void CmpCharacterModelRender::render() {
+void CmpModelRender::render_placed(ModelPlacement placement, const std::function<void()>& inModelSpace) const {
   const ObjectManager& manager = *object_manager();
   const auto axes = manager.get_component<ICmpOrientation>(object_id())->nuv_axes();
   const Vector3d position = manager.get_component<ICmpPosition>(object_id())->position();
   if (pose()) {
     glPushMatrix();
-    multiply_matrix(character_model_matrix(axes->n(), position, axes->u()));
+    multiply_matrix(placement(*axes, position));
     model()->render(pose());
-    if (const auto item = held_item_render(manager, object_id())) item->render_child();
+    if (inModelSpace) inModelSpace();
     glPopMatrix();
   }
   if (highlights()) render_bounds(position);
   render_nuv_axes(axes->n(), axes->u(), axes->v(), position);
+}
+
+void CmpCharacterModelRender::render() {
+  render_placed([](const VerticallyConstrainedNUVAxes& axes,
+                   const Vector3d& position) { return character_model_matrix(axes.n(), position, axes.u()); },
+                [this] {
+                  if (const auto item = held_item_render(*object_manager(), object_id())) item->render_child();
+                });
 }
 
 void CmpCharacterModelRender::render_first_person() {
@@ -90,17 +98,9 @@ void CmpCharacterModelRender::render_crosshair() const {
 }
 
 void CmpBasicModelRender::render() {
-  const ObjectManager& manager = *object_manager();
-  const auto axes = manager.get_component<ICmpOrientation>(object_id())->nuv_axes();
-  const Vector3d position = manager.get_component<ICmpPosition>(object_id())->position();
-  if (pose()) {
-    glPushMatrix();
-    multiply_matrix(item_model_matrix(axes->u(), axes->n(), axes->v(), position));
-    model()->render(pose());
-    glPopMatrix();
-  }
-  if (highlights()) render_bounds(position);
-  render_nuv_axes(axes->n(), axes->u(), axes->v(), position);
+  render_placed([](const VerticallyConstrainedNUVAxes& axes, const Vector3d& position) {
+    return item_model_matrix(axes.u(), axes.n(), axes.v(), position);
+  });
 }
 
 void CmpBasicModelRender::render_child() {

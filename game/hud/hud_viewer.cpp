@@ -3,6 +3,7 @@
 #include "game/level/level.h"
 #include "world/objects/interfaces/icmp_activatable.h"
 #include "world/objects/interfaces/icmp_health.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 
 #include <algorithm>
@@ -22,10 +23,10 @@ HealthBar health_bar(int health, int maxHealth, int width, int height) {
 }
 
 std::optional<std::string> ammo_text(const ObjectManager& objectManager) {
-  const auto inventory = objectManager.get_component<ICmpInventory>(ObjectID(0));
+  const auto inventory = objectManager.get_component<ICmpInventory>(PLAYER_OBJECT);
   if (!inventory) return std::nullopt;
   const ObjectID item = inventory->active_item();
-  if (item.value() == -1) return std::nullopt;
+  if (item == NO_OBJECT) return std::nullopt;
   const auto usable = objectManager.get_component<ICmpAmmoNeedingUsable>(item);
   if (!usable) return std::nullopt;
   return "Ammo: " + std::to_string(inventory->consumables_count(usable->ammo_type()));

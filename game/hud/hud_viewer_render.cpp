@@ -4,6 +4,7 @@
 #include "game/hud/text_renderer.h"
 #include "game/level/level.h"
 #include "world/objects/interfaces/icmp_health.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 
 #include <GL/glew.h>
@@ -43,7 +44,7 @@ void HUDViewer::render_ammo(int height) {
 }
 
 void HUDViewer::render_health(int width, int height) {
-  const auto health = m_level->object_manager()->get_component<ICmpHealth>(ObjectID(0));
+  const auto health = m_level->object_manager()->get_component<ICmpHealth>(PLAYER_OBJECT);
   if (!health) return;
   const HealthBar bar = health_bar(health->health(), health->max_health(), width, height);
 

@@ -38,7 +38,8 @@ public:
   Vector3d look() const override { return m_look; }
   Vector3d up() const override { return Vector3d(0, 0, 1); }
   // Reads the object's position, look and bounds afresh; throws "Invalid object ID: " + id when the
-  // object is gone.
+  // object is gone, and "The object " + id + " has no Orientation component" (or Simulation) when
+  // it cannot be seen through.
   void update() override;
 
 private:

@@ -8,6 +8,7 @@
 #include "game/level/visible_polygons.h"
 #include "game/models/sprite.h"
 #include "world/objects/interfaces/icmp_render.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 
 #include <GL/glew.h>
@@ -72,7 +73,7 @@ void LevelViewer::render_objects() {
 
     std::shared_ptr<ICmpModelRender> player;
     for (const ObjectID& id : objects.group("Renderables")) {
-      if (id == ObjectID(0) && m_camera->is_first_person()) {
+      if (id == PLAYER_OBJECT && m_camera->is_first_person()) {
         player = objects.get_component<ICmpModelRender>(id);
         if (!player) {
           throw Exception("For the player to be renderable in first-person, it must have a ModelRender component");

@@ -44,6 +44,26 @@ std::shared_ptr<XMLElement> parse_xml_file(const std::filesystem::path& path) {
   return XMLParser(std::make_shared<XMLLexer>(path.string())).parse();
 }
 
+// Reads the trimmed lines of a block whose opening brace has been read, up to its closing brace,
+// counting the braces of blocks nested in it; every other line goes to the handler, which may read
+// on (a block of its own). The end of the file inside the block reads "Unexpected EOF whilst trying
+// to read " + what.
+void read_block_lines(std::istream& is, const std::string& what,
+                      const std::function<void(const std::string& line)>& handle) {
+  int depth = 1;
+  std::string line;
+  while (depth > 0) {
+    read_trimmed_line(is, line, what);
+    if (line == "{") {
+      ++depth;
+    } else if (line == "}") {
+      --depth;
+    } else {
+      handle(line);
+    }
+  }
+}
+
 } // namespace
 
 Vector3d read_xyz_attributes(const XMLElement& element) {
@@ -65,24 +85,17 @@ MaterialPtr read_pass(std::istream& is, const std::filesystem::path& textureDire
   read_checked_trimmed_line(is, "{");
   bool hasTexture = false;
   std::string textureFile;
-  int depth = 1;
-  std::string line;
-  while (depth > 0) {
-    read_trimmed_line(is, line, "pass");
-    if (line == "{") {
-      ++depth;
-    } else if (line == "}") {
-      --depth;
-    } else if (line == "texture_unit") {
-      hasTexture = true;
-      read_checked_trimmed_line(is, "{");
-      read_trimmed_line(is, line, "texture");
-      if (line.compare(0, 8, "texture ") != 0) throw Exception("Expected texture");
-      textureFile = line.substr(8);
-      read_checked_trimmed_line(is, "}");
-    }
+  read_block_lines(is, "pass", [&](const std::string& line) {
     // Colour lines, option lines and the bare colour words are not read.
-  }
+    if (line != "texture_unit") return;
+    hasTexture = true;
+    read_checked_trimmed_line(is, "{");
+    std::string texture;
+    read_trimmed_line(is, texture, "texture");
+    if (texture.compare(0, 8, "texture ") != 0) throw Exception("Expected texture");
+    textureFile = texture.substr(8);
+    read_checked_trimmed_line(is, "}");
+  });
   if (!hasTexture) return BasicMaterial::make_default();
   const Image24Ptr image = load_image24(join_resource_name(textureDirectory, textureFile).string());
   return std::make_shared<TextureMaterial>(make_image24_texture(image, false));
@@ -92,24 +105,16 @@ MaterialPtr read_technique(std::istream& is, const std::filesystem::path& textur
   read_checked_trimmed_line(is, "{");
   MaterialPtr material;
   bool hasPass = false;
-  int depth = 1;
-  std::string line;
-  while (depth > 0) {
-    read_trimmed_line(is, line, "technique");
-    if (line == "{") {
-      ++depth;
-    } else if (line == "}") {
-      --depth;
-    } else if (line == "pass") {
-      MaterialPtr pass = read_pass(is, textureDirectory);
-      if (!hasPass) {
-        material = pass;
-        hasPass = true;
-      } else {
-        std::cerr << "Ignoring extra passes for technique" << std::endl;
-      }
+  read_block_lines(is, "technique", [&](const std::string& line) {
+    if (line != "pass") return;
+    MaterialPtr pass = read_pass(is, textureDirectory);
+    if (!hasPass) {
+      material = pass;
+      hasPass = true;
+    } else {
+      std::cerr << "Ignoring extra passes for technique" << std::endl;
     }
-  }
+  });
   return material;
 }
 
@@ -121,23 +126,16 @@ std::optional<MaterialBlock> read_material(std::istream& is, const std::filesyst
   MaterialBlock block;
   block.name = line.substr(9);
   read_checked_script_line(is, "{");
-  int depth = 1;
-  while (depth > 0) {
-    read_trimmed_line(is, line, "material");
-    if (line == "{") {
-      ++depth;
-    } else if (line == "}") {
-      --depth;
-    } else if (line == "technique") {
-      MaterialPtr material = read_technique(is, textureDirectory);
-      if (!block.hasTechnique) {
-        block.material = material;
-        block.hasTechnique = true;
-      } else {
-        std::cerr << "Ignoring extra techniques for material " << block.name << std::endl;
-      }
+  read_block_lines(is, "material", [&](const std::string& inner) {
+    if (inner != "technique") return;
+    MaterialPtr material = read_technique(is, textureDirectory);
+    if (!block.hasTechnique) {
+      block.material = material;
+      block.hasTechnique = true;
+    } else {
+      std::cerr << "Ignoring extra techniques for material " << block.name << std::endl;
     }
-  }
+  });
   return block;
 }
 

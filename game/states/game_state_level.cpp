@@ -1,7 +1,6 @@
 #include "game/states/game_state_level.h"
 
 #include "engine/bounds/bounds_manager.h"
-#include "engine/util/exception.h"
 #include "game/components/render_components.h"
 #include "game/gui/picture.h"
 #include "game/gui/screen.h"
@@ -19,6 +18,7 @@
 #include "world/objects/interfaces/icmp_render.h"
 #include "world/objects/interfaces/icmp_yoke.h"
 #include "world/objects/messages.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 #include "world/physics/physics_system.h"
 #include "world/yokes/object_command.h"
@@ -33,40 +33,6 @@ namespace korv {
 
 namespace {
 
-const ObjectID PLAYER(0);
-
-// The object's component of type T; an object without one cannot be played, and saying so is
-// better than reading through a null pointer.
-template <typename T>
-std::shared_ptr<T> required(const ObjectManager& objects, ObjectID id, const std::string& role,
-                            const std::string& componentName) {
-  std::shared_ptr<T> component = objects.get_component<T>(id);
-  if (!component) {
-    throw Exception("The level cannot be played: " + role + " (ObjectID " + std::to_string(id.value()) + ") has no " +
-                    componentName + " component");
-  }
-  return component;
-}
-
-std::shared_ptr<ICmpSimulation> player_simulation(const ObjectManager& objects) {
-  return required<ICmpSimulation>(objects, PLAYER, "the player", "Simulation");
-}
-std::shared_ptr<ICmpOrientation> player_orientation(const ObjectManager& objects) {
-  return required<ICmpOrientation>(objects, PLAYER, "the player", "Orientation");
-}
-std::shared_ptr<ICmpMovement> moveable_movement(const ObjectManager& objects, ObjectID id) {
-  return required<ICmpMovement>(objects, id, "the moveable", "Movement");
-}
-std::shared_ptr<ICmpSimulation> moveable_simulation(const ObjectManager& objects, ObjectID id) {
-  return required<ICmpSimulation>(objects, id, "the moveable", "Simulation");
-}
-std::shared_ptr<ICmpModelRender> activatable_model_render(const ObjectManager& objects, ObjectID id) {
-  return required<ICmpModelRender>(objects, id, "the activatable", "ModelRender");
-}
-std::shared_ptr<ICmpSimulation> activatable_simulation(const ObjectManager& objects, ObjectID id) {
-  return required<ICmpSimulation>(objects, id, "the activatable", "Simulation");
-}
-
 // The level file's level with its geometry renderer, the render components' loaders registered
 // first so that the level's objects can be made.
 std::shared_ptr<Level> load_playable_level(const std::string& levelFile) {
@@ -80,15 +46,15 @@ std::shared_ptr<Level> load_playable_level(const std::string& levelFile) {
 
 void check_level_objects(const Level& level) {
   const ObjectManager& objects = *level.object_manager();
-  player_orientation(objects);
-  player_simulation(objects);
+  required_component<ICmpOrientation>(objects, PLAYER_OBJECT);
+  required_component<ICmpSimulation>(objects, PLAYER_OBJECT);
   for (const ObjectID id : objects.group("Moveables")) {
-    moveable_movement(objects, id);
-    moveable_simulation(objects, id);
+    required_component<ICmpMovement>(objects, id);
+    required_component<ICmpSimulation>(objects, id);
   }
   for (const ObjectID id : objects.group("Activatables")) {
-    activatable_model_render(objects, id);
-    activatable_simulation(objects, id);
+    required_component<ICmpModelRender>(objects, id);
+    required_component<ICmpSimulation>(objects, id);
   }
 }
 
@@ -130,7 +96,7 @@ std::shared_ptr<GUIContainer<ExplicitLayout>> GameState_Level::build_display() c
 
   container->add(std::make_shared<Picture>(image_path("title.png")), Extents{width / 4, 0, 3 * width / 4, width / 8});
   const Extents view{50, width / 8, width - 50, height - 50};
-  auto camera = std::make_shared<FirstPersonCamera>(PLAYER, m_level->object_manager());
+  auto camera = std::make_shared<FirstPersonCamera>(PLAYER_OBJECT, m_level->object_manager());
   container->add(std::make_shared<LevelViewer>(m_level, camera), view);
   // Added after the view, so drawn over it.
   container->add(std::make_shared<HUDViewer>(m_level), view);
@@ -197,8 +163,8 @@ void GameState_Level::update_moveables(int milliseconds) {
   const ObjectManager& objects = *m_level->object_manager();
   const double dv = static_cast<double>(milliseconds) / 1000 * -9.81;
   for (const ObjectID id : objects.group("Moveables")) {
-    const auto movement = moveable_movement(objects, id);
-    const auto simulation = moveable_simulation(objects, id);
+    const auto movement = required_component<ICmpMovement>(objects, id);
+    const auto simulation = required_component<ICmpSimulation>(objects, id);
     simulation->set_velocity(simulation->velocity() + Vector3d(0, 0, dv));
     const bool moved = movement->single_move(simulation->velocity(), 7.0, milliseconds, m_level->onion_tree());
     if (moved) simulation->set_velocity(Vector3d(0, 0, 0));
@@ -218,19 +184,18 @@ void GameState_Level::update_activatables(InputState& input) {
   const ObjectManager& objects = *m_level->object_manager();
   const std::vector<ObjectID> activatables = objects.group("Activatables");
   for (const ObjectID id : activatables)
-    activatable_model_render(objects, id)->set_highlights(false);
+    required_component<ICmpModelRender>(objects, id)->set_highlights(false);
 
   // The view ray starts at the centre of the player's bounds, not at the eye.
-  const Vector3d start = player_simulation(objects)->position();
-  const Vector3d direction = player_orientation(objects)->nuv_axes()->n();
+  const Vector3d start = required_component<ICmpSimulation>(objects, PLAYER_OBJECT)->position();
+  const Vector3d direction = required_component<ICmpOrientation>(objects, PLAYER_OBJECT)->nuv_axes()->n();
 
-  const BoundsManager& boundsManager = *objects.bounds_manager();
+  const BoundsManager& boundsManager = bounds_manager_of(objects);
   double best = 2147483647.0;
   std::optional<ObjectID> chosen;
   for (const ObjectID id : activatables) {
-    const auto simulation = activatable_simulation(objects, id);
-    const auto& bounds =
-        boundsManager.bounds(boundsManager.lookup_bounds_index(simulation->bounds_group(), simulation->posture()));
+    const auto simulation = required_component<ICmpSimulation>(objects, id);
+    const auto& bounds = body_bounds(boundsManager, *simulation);
     const Vector3d relativeStart = start - simulation->position();
     const HalfRayHit hit = bounds->determine_halfray_intersection(relativeStart, direction);
     if (!hit) continue;
@@ -244,11 +209,11 @@ void GameState_Level::update_activatables(InputState& input) {
   if (!chosen || best > 9) return;
 
   if (input.mouse_button_down(3)) {
-    objects.get_component<ICmpActivatable>(*chosen)->activated_by(PLAYER);
+    objects.get_component<ICmpActivatable>(*chosen)->activated_by(PLAYER_OBJECT);
     // Released, so one click activates once.
     input.release_mouse_button(3);
   } else {
-    activatable_model_render(objects, *chosen)->set_highlights(true);
+    required_component<ICmpModelRender>(objects, *chosen)->set_highlights(true);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/util/exception.h"
 #include "world/objects/interfaces/icmp_health.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 
 #include <utility>
@@ -24,7 +25,7 @@ void CmpItemActivatable::activated_by(ObjectID user) {
   if (!inventory) return;
   const auto ownable = manager->get_component<ICmpOwnable>(object_id());
   if (!ownable) throw Exception("An item must be ownable to be picked up");
-  if (ownable->owner() != ObjectID(-1)) {
+  if (ownable->owner() != NO_OBJECT) {
     throw Exception("Cannot pick up an item which is already owned by another object");
   }
   ownable->set_owner(user);

@@ -1,6 +1,7 @@
 #include "world/components/cmp_basic_projectile.h"
 
 #include "world/components/attached_manager.h"
+#include "world/objects/object_lookup.h"
 
 namespace korv {
 
@@ -23,7 +24,7 @@ Properties CmpBasicProjectile::save() const {
 void CmpBasicProjectile::register_listening() { add_listener(&attached_manager(*this), m_firer); }
 
 void CmpBasicProjectile::process(const MsgObjectDestroyed& message) {
-  if (message.object_id() == m_firer) m_firer = ObjectID(-1);
+  if (message.object_id() == m_firer) m_firer = NO_OBJECT;
 }
 
 } // namespace korv

@@ -6,6 +6,7 @@
 #include "world/objects/interfaces/icmp_health.h"
 #include "world/objects/interfaces/icmp_movement.h"
 #include "world/objects/interfaces/icmp_position.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 
 namespace korv {
@@ -46,8 +47,7 @@ std::string CmpBipedAnimChooser::choose_animation(const OnionPolygons& onionPoly
   if (status == Dead) return "dead";
 
   const auto simulation = manager.get_component<ICmpSimulation>(self);
-  const int boundsIndex =
-      manager.bounds_manager()->lookup_bounds_index(simulation->bounds_group(), simulation->posture());
+  const int boundsIndex = bounds_index(bounds_manager_of(manager), *simulation);
   const std::shared_ptr<NavMesh> navMesh = navManager->dataset(boundsIndex)->nav_mesh();
   int movementType = InAir;
   if (manager.get_component<ICmpMovement>(self)->attempt_navmesh_acquisition(onionPolygons, tree, navMesh)) {
@@ -59,7 +59,7 @@ std::string CmpBipedAnimChooser::choose_animation(const OnionPolygons& onionPoly
   std::string extension;
   if (const auto inventory = manager.get_component<ICmpInventory>(self)) {
     const ObjectID item = inventory->active_item();
-    if (item != ObjectID(-1)) {
+    if (item != NO_OBJECT) {
       const auto ownable = manager.get_component<ICmpOwnable>(item);
       if (!ownable) {
         throw Exception("The active item " + id_text(item) + " of object " + id_text(self) +

@@ -2,6 +2,7 @@
 
 #include "engine/util/exception.h"
 #include "world/components/attached_manager.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 
 #include <climits>
@@ -11,7 +12,7 @@ namespace korv {
 CmpInventory::CmpInventory(ObjectID activeItem, const std::map<std::string, int>& consumables,
                            const std::set<ObjectID>& items)
     : m_activeItem(activeItem), m_consumables(consumables), m_items(items) {
-  if (m_activeItem != ObjectID(-1) && !m_items.count(m_activeItem)) {
+  if (m_activeItem != NO_OBJECT && !m_items.count(m_activeItem)) {
     throw Exception("The active item must be in the inventory");
   }
 }
@@ -74,7 +75,7 @@ void CmpInventory::remove_item(ObjectID item) {
   ObjectManager& manager = attached_manager(*this);
   m_items.erase(item);
   remove_listener(&manager, item);
-  if (m_activeItem == item) m_activeItem = ObjectID(-1);
+  if (m_activeItem == item) m_activeItem = NO_OBJECT;
 }
 
 void CmpInventory::process(const MsgObjectDestroyed& message) {

@@ -6,6 +6,7 @@
 #include "engine/trees/transition.h"
 #include "engine/util/exception.h"
 #include "world/objects/interfaces/icmp_position.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 
 #include <cmath>
@@ -62,7 +63,7 @@ void CmpMovement::check_speed(double speed) const {
 
 CmpMovement::MoveState CmpMovement::make_move_state(const ICmpSimulation& body, const Vector3d& direction,
                                                     int milliseconds) const {
-  const int mapIndex = object_manager()->bounds_manager()->lookup_bounds_index(body.bounds_group(), body.posture());
+  const int mapIndex = bounds_index(bounds_manager_of(*object_manager()), body);
   return MoveState{milliseconds / 1000.0, direction, mapIndex};
 }
 

@@ -1,5 +1,7 @@
 #include "world/components/cmp_ownable.h"
 
+#include "world/objects/object_lookup.h"
+
 #include <utility>
 
 namespace korv {
@@ -21,5 +23,7 @@ Properties CmpOwnable::save() const {
   properties.set("Owner", m_owner);
   return properties;
 }
+
+void CmpOwnable::clear_owner() { m_owner = NO_OBJECT; }
 
 } // namespace korv

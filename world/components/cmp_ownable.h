@@ -22,7 +22,7 @@ public:
 
   const std::string& anim_extension() const override { return m_animExtension; }
   const std::string& attach_point() const override { return m_attachPoint; }
-  void clear_owner() override { m_owner = ObjectID(-1); }
+  void clear_owner() override;
   ObjectID owner() const override { return m_owner; }
   void set_owner(ObjectID owner) override { m_owner = owner; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/util/exception.h"
 #include "world/objects/interfaces/icmp_health.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/object_spec.h"
 
@@ -89,8 +90,8 @@ void CmpProjectileWeaponUsable::use() {
 
   ObjectManager* manager = object_manager();
   const auto ownable = manager->get_component<ICmpOwnable>(object_id());
-  const ObjectID owner = ownable ? ownable->owner() : ObjectID(-1);
-  if (owner == ObjectID(-1)) throw Exception("Can't use a projectile weapon when it's not owned");
+  const ObjectID owner = ownable ? ownable->owner() : NO_OBJECT;
+  if (owner == NO_OBJECT) throw Exception("Can't use a projectile weapon when it's not owned");
   const auto inventory = manager->get_component<ICmpInventory>(owner);
   if (!inventory) throw Exception("The firer must have an inventory component");
   if (inventory->consumables_count(m_ammoType) <= 0) return;

@@ -27,7 +27,8 @@ struct RegistryMaps {
   std::map<std::string, std::string> groups;
 };
 
-// Every component type with its group. Loaders join as the components are built.
+// Every component type with its group, and the loaders of the world's own components; the game
+// registers the loaders of its render components itself.
 void fill(RegistryMaps& maps) {
   static const std::pair<const char*, const char*> groups[] = {
       {"BasicModelRender", "Render"},

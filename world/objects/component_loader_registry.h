@@ -14,9 +14,9 @@ namespace korv {
 // Builds a component from its properties; a missing property fails with "Missing property: " + name.
 using ComponentLoader = std::function<std::shared_ptr<IObjectComponent>(const Properties&)>;
 
-// The registry knows the group of every component type of the world and the game from the start;
-// a type's loader is present once the component itself is built (the game registers the loaders of
-// its render components before a level loads).
+// The registry knows the group of every component type of the world and the game from the start,
+// and the loaders of the world's own components; the game registers the loaders of its render
+// components before a level loads.
 class ComponentLoaderRegistry {
 public:
   // Throws "No loader registered for components of type " + type.

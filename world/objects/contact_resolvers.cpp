@@ -4,6 +4,7 @@
 #include "engine/util/exception.h"
 #include "world/objects/interfaces/icmp_health.h"
 #include "world/objects/interfaces/icmp_projectile.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 
 namespace korv {
@@ -81,7 +82,7 @@ void AbsorbProjectileContactResolver::resolve_object_object(const Contact& conta
   const auto component = m_objectManager->get_component<ICmpProjectile>(projectile->object_id());
   if (!component) return;
   // A projectile never hits the object that fired it.
-  if (component->firer() == ObjectID(-1) || component->firer() != other->object_id()) {
+  if (component->firer() == NO_OBJECT || component->firer() != other->object_id()) {
     resolve_projectile_hit(projectile->object_id(), other->object_id());
   }
 }

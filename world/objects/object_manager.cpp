@@ -7,6 +7,7 @@
 #include "world/objects/interfaces/icmp_movement.h"
 #include "world/objects/interfaces/icmp_render.h"
 #include "world/objects/interfaces/icmp_yoke.h"
+#include "world/objects/object_lookup.h"
 #include "world/physics/physics_system.h"
 
 #include <set>
@@ -77,7 +78,7 @@ std::vector<ObjectID> ObjectManager::group(const std::string& name) const {
 
 bool ObjectManager::is_owned(ObjectID id) const {
   const auto ownable = get_component<ICmpOwnable>(id);
-  return ownable && ownable->owner() != ObjectID(-1);
+  return ownable && ownable->owner() != NO_OBJECT;
 }
 
 void ObjectManager::register_groups() {

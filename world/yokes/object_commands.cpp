@@ -4,37 +4,21 @@
 #include "engine/nav/nav_manager.h"
 #include "engine/trees/find_leaf_index.h"
 #include "engine/trees/onion_tree.h"
-#include "engine/util/exception.h"
 #include "world/objects/interfaces/icmp_activatable.h"
 #include "world/objects/interfaces/icmp_health.h"
 #include "world/objects/interfaces/icmp_movement.h"
 #include "world/objects/interfaces/icmp_orientation.h"
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/interfaces/icmp_projectile.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 
 #include <string>
 
 namespace korv {
-namespace {
 
-// The object's component of interface T; a command is only given to objects that have the
-// components it works on, so a missing one is reported rather than skipped.
-template <typename T> std::shared_ptr<T> required_component(const ObjectManager& manager, ObjectID id) {
-  std::shared_ptr<T> component = manager.get_component<T>(id);
-  if (!component) {
-    throw Exception("The object " + std::to_string(id.value()) + " has no " + T::static_type_name() + " component");
-  }
-  return component;
-}
-
-// The bounds manager of the object manager; a level without one cannot place bipeds.
-const BoundsManager& bounds_of(const ObjectManager& manager) {
-  if (!manager.bounds_manager()) throw Exception("The object manager has no bounds manager");
-  return *manager.bounds_manager();
-}
-
-} // namespace
+// A command is only given to objects that have the components it works on, so a missing one is
+// reported rather than skipped.
 
 void CmdBipedMove::execute(ObjectManager& objectManager, const OnionPolygons& onionPolygons,
                            const std::shared_ptr<OnionTree>& tree, const std::shared_ptr<NavManager>& navManager,
@@ -74,8 +58,8 @@ void CmdBipedChangePosture::execute(ObjectManager& objectManager, const OnionPol
   if (movement->traversal_in_progress()) return;
 
   const std::string newPosture = simulation->posture() == "stand" ? "crouch" : "stand";
-  const BoundsManager& boundsManager = bounds_of(objectManager);
-  const int oldIndex = boundsManager.lookup_bounds_index(simulation->bounds_group(), simulation->posture());
+  const BoundsManager& boundsManager = bounds_manager_of(objectManager);
+  const int oldIndex = bounds_index(boundsManager, *simulation);
   const int newIndex = boundsManager.lookup_bounds_index(simulation->bounds_group(), newPosture);
   const double oldHeight = boundsManager.bounds(oldIndex)->height();
   const double newHeight = boundsManager.bounds(newIndex)->height();
@@ -92,7 +76,7 @@ void CmdBipedJump::execute(ObjectManager& objectManager, const OnionPolygons& on
                            const std::shared_ptr<OnionTree>& tree, const std::shared_ptr<NavManager>& navManager, int) {
   const auto movement = required_component<ICmpMovement>(objectManager, object_id());
   const auto simulation = required_component<ICmpSimulation>(objectManager, object_id());
-  const int mapIndex = bounds_of(objectManager).lookup_bounds_index(simulation->bounds_group(), simulation->posture());
+  const int mapIndex = bounds_index(bounds_manager_of(objectManager), *simulation);
   const auto dataset = navManager->dataset(mapIndex);
   if (!movement->attempt_navmesh_acquisition(onionPolygons, tree, dataset->nav_mesh())) return;
   simulation->set_velocity(Vector3d(m_direction.x / 3, m_direction.y / 3, m_direction.z / 3 + 3));
@@ -103,7 +87,7 @@ void CmdUseActiveItem::execute(ObjectManager& objectManager, const OnionPolygons
   const auto inventory = objectManager.get_component<ICmpInventory>(object_id());
   if (!inventory) return;
   const ObjectID item = inventory->active_item();
-  if (item == ObjectID(-1)) return;
+  if (item == NO_OBJECT) return;
   if (const auto usable = objectManager.get_component<ICmpUsable>(item)) usable->use();
 }
 

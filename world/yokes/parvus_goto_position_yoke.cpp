@@ -3,28 +3,18 @@
 #include "engine/bounds/bounds_manager.h"
 #include "engine/nav/find_nav_polygon.h"
 #include "engine/nav/nav_manager.h"
-#include "engine/util/exception.h"
 #include "world/objects/interfaces/icmp_movement.h"
 #include "world/objects/interfaces/icmp_position.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 #include "world/yokes/object_commands.h"
 #include "world/yokes/route_planning.h"
-
-#include <string>
 
 namespace korv {
 namespace {
 
 // How near a point counts as reached.
 constexpr double ARRIVAL_DISTANCE = 0.1;
-
-template <typename T> std::shared_ptr<T> required_component(const ObjectManager& manager, ObjectID id) {
-  std::shared_ptr<T> component = manager.get_component<T>(id);
-  if (!component) {
-    throw Exception("The object " + std::to_string(id.value()) + " has no " + T::static_type_name() + " component");
-  }
-  return component;
-}
 
 } // namespace
 
@@ -82,9 +72,7 @@ bool ParvusGotoPositionYoke::plan(const Vector3d& position, const OnionPolygons&
                                   const std::shared_ptr<NavManager>& navManager) {
   const auto movement = required_component<ICmpMovement>(*m_objectManager, m_objectID);
   const auto simulation = required_component<ICmpSimulation>(*m_objectManager, m_objectID);
-  if (!m_objectManager->bounds_manager()) throw Exception("The object manager has no bounds manager");
-  const int mapIndex =
-      m_objectManager->bounds_manager()->lookup_bounds_index(simulation->bounds_group(), simulation->posture());
+  const int mapIndex = bounds_index(bounds_manager_of(*m_objectManager), *simulation);
   const std::shared_ptr<NavDataset> dataset = navManager->dataset(mapIndex);
   const std::shared_ptr<NavMesh>& mesh = dataset->nav_mesh();
 

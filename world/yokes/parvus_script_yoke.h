@@ -1,5 +1,5 @@
 // The yoke of computer-controlled objects: a script, called every frame, that steers its object by
-// starting subyokes (for now a walk to a position) and watching whether they are still busy.
+// starting a subyoke (a walk to a position) and watching whether it is still busy.
 #pragma once
 
 #include "engine/util/object_id.h"

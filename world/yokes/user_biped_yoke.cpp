@@ -1,9 +1,9 @@
 #include "world/yokes/user_biped_yoke.h"
 
-#include "engine/util/exception.h"
 #include "engine/util/properties.h"
 #include "engine/util/resource_directories.h"
 #include "world/objects/interfaces/icmp_orientation.h"
+#include "world/objects/object_lookup.h"
 #include "world/objects/object_manager.h"
 #include "world/yokes/object_commands.h"
 
@@ -32,10 +32,7 @@ std::vector<std::shared_ptr<ObjectCommand>> UserBipedYoke::generate_commands(con
                                                                              const std::shared_ptr<OnionTree>&,
                                                                              const std::shared_ptr<NavManager>&) {
   std::vector<std::shared_ptr<ObjectCommand>> commands;
-  const auto orientation = m_objectManager->get_component<ICmpOrientation>(m_objectID);
-  if (!orientation) {
-    throw Exception("The object " + std::to_string(m_objectID.value()) + " has no Orientation component");
-  }
+  const auto orientation = required_component<ICmpOrientation>(*m_objectManager, m_objectID);
   const Vector3d& n = orientation->nuv_axes()->n();
   Vector3d forward(n.x, n.y, 0);
   forward.normalize();

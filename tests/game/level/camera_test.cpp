@@ -99,12 +99,18 @@ TEST(FirstPersonCameraTest, RefusesObjectsItCannotSeeThrough) {
   position.set("Position", Vector3d(1, 2, 3));
   positionOnly.add_component("Position", position);
   const ObjectID placed = manager->create_object(positionOnly);
+  ObjectSpecification lookingWithoutBody = positionOnly;
+  Properties look;
+  look.set("Look", Vector3d(1, 0, 0));
+  lookingWithoutBody.add_component("Orientation", look);
+  const ObjectID looking = manager->create_object(lookingWithoutBody);
 
   FirstPersonCamera gone(ObjectID(7), manager);
   EXPECT_EQ(message_of([&] { gone.update(); }), "Invalid object ID: 7");
   FirstPersonCamera blind(placed, manager);
-  EXPECT_EQ(message_of([&] { blind.update(); }),
-            "The object 0 seen through a first-person camera needs Orientation and Simulation components");
+  EXPECT_EQ(message_of([&] { blind.update(); }), "The object 0 has no Orientation component");
+  FirstPersonCamera bodiless(looking, manager);
+  EXPECT_EQ(message_of([&] { bodiless.update(); }), "The object 1 has no Simulation component");
 }
 
 } // namespace

@@ -76,23 +76,13 @@ TEST_F(LevelLoaderGLTest, LoadsTheDemoLevel) {
   settings.settingsDirectory = resources / "settings";
   settings.modelsDirectory = resources / "models";
   settings.spritesDirectory = resources / "sprites";
-  // Until every component type of the demo level has its loader, its load stops at the objects,
-  // after every section has been read and checked.
-  const std::string missingLoader = "No loader registered for components of type ";
-  std::string missing;
   for (const fs::path& file :
        {resources / "levels" / "courtyard" / "courtyard.bsp", test::data_dir() / "game" / "courtyard-unlit.bsp"}) {
     std::shared_ptr<Level> level;
-    const std::string message = test::message_of([&] { level = load_level(file.string(), settings); });
-    if (message.rfind(missingLoader, 0) == 0) {
-      missing = message.substr(missingLoader.size());
-      continue;
-    }
-    ASSERT_EQ(message, "no exception") << file;
+    ASSERT_EQ(test::message_of([&] { level = load_level(file.string(), settings); }), "no exception") << file;
     EXPECT_EQ(level->vis_table()->size(), level->bsp_tree()->empty_leaf_count());
     EXPECT_FALSE(level->object_manager()->group("Renderables").empty());
   }
-  if (!missing.empty()) GTEST_SKIP() << "the demo level needs " << missing;
 }
 
 } // namespace

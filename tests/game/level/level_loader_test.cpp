@@ -10,6 +10,7 @@
 #include "game/models/sprite.h"
 #include "tests/support/message_of.h"
 #include "tests/support/test_paths.h"
+#include "world/objects/component_loader_registry.h"
 #include "world/objects/interfaces/icmp_health.h"
 #include "world/objects/interfaces/icmp_position.h"
 #include "world/objects/interfaces/icmp_render.h"
@@ -196,8 +197,30 @@ TEST_F(LevelLoaderTest, ResourceNamesRegisterEachNameOnceAndSkipBlankLines) {
             "Unexpected EOF whilst trying to read sprite name");
 }
 
+// Queues its own object for destruction as soon as the object is made.
+class SelfDestroying : public ObjectComponent {
+public:
+  std::string group_type() const override { return "SelfDestroying"; }
+  std::string own_type() const override { return "SelfDestroying"; }
+  Properties save() const override { return {}; }
+  void register_listening() override { object_manager()->queue_for_destruction(object_id()); }
+};
+
 TEST_F(LevelLoaderTest, ObjectsThatDestroyThemselvesAreGoneAndACountOfZeroReadsNone) {
+  ComponentLoaderRegistry::register_loader("SelfDestroying", "SelfDestroying",
+                                           [](const Properties&) { return std::make_shared<SelfDestroying>(); });
   LevelText text;
+  // The second of three medkits destroys itself while the level's objects are made.
+  const std::string doomed = "Object\n{\nSelfDestroying;\n" + LevelText::medkit_object().substr(9);
+  text.objects = "Objects\n{\nCount = 3\n" + LevelText::medkit_object() + doomed + LevelText::medkit_object() + "}\n";
+  const std::shared_ptr<Level> level = load(text.text());
+  const ObjectManager& objects = *level->object_manager();
+  EXPECT_TRUE(objects.object_exists(ObjectID(0)));
+  EXPECT_FALSE(objects.object_exists(ObjectID(1)));
+  EXPECT_TRUE(objects.object_exists(ObjectID(2)));
+  EXPECT_FALSE(objects.queued_for_destruction(ObjectID(1)));
+  EXPECT_EQ(objects.group("Renderables"), (std::vector<ObjectID>{ObjectID(0), ObjectID(2)}));
+
   text.objects = "Objects\n{\nCount = 0\n}\n";
   EXPECT_TRUE(load(text.text())->object_manager()->group("Renderables").empty());
   text.objects = "Objects\n{\nCount = -3\n}\n";

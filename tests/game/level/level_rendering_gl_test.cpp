@@ -11,7 +11,6 @@
 #include "game/level/level.h"
 #include "game/level/level_loader.h"
 #include "game/models/sprite.h"
-#include "world/objects/component_loader_registry.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/object_spec.h"
 
@@ -412,36 +411,6 @@ TEST(LevelViewerGLTest, AFirstPersonPlayerMustBeAModel) {
   expect_no_gl_error("after the refusal");
 }
 
-// Does nothing: stands in for a component type whose component the world does not have yet, so
-// that levels naming it still load here.
-class StandInComponent : public ObjectComponent {
-public:
-  explicit StandInComponent(std::string type) : m_type(std::move(type)) {}
-  std::string group_type() const override { return ComponentLoaderRegistry::component_group(m_type); }
-  std::string own_type() const override { return m_type; }
-  Properties save() const override { return {}; }
-
-private:
-  std::string m_type;
-};
-
-// Loads the level, first standing in for every component type that has no loader yet.
-std::shared_ptr<Level> load_with_stand_ins(const fs::path& levelFile, const LevelLoadSettings& settings) {
-  const std::string noLoader = "No loader registered for components of type ";
-  for (int attempt = 0; attempt < 30; ++attempt) {
-    try {
-      return load_level(levelFile.string(), settings);
-    } catch (const Exception& e) {
-      if (e.cause().rfind(noLoader, 0) != 0) throw;
-      const std::string type = e.cause().substr(noLoader.size());
-      ComponentLoaderRegistry::register_loader(
-          type, ComponentLoaderRegistry::component_group(type),
-          [type](const Properties&) { return std::make_shared<StandInComponent>(type); });
-    }
-  }
-  throw Exception("Too many component types without loaders");
-}
-
 // The demo level's first room: floor at z = 0, its west wall at x = 1, both textured and (in the lit
 // level) lightmapped. Seen from (8, 12, 1.5) looking west, the wall fills the middle of the view
 // and meets the floor at row 455; the floor's flagstones are grey, the wall's bricks red.
@@ -450,7 +419,7 @@ void expect_floor_and_wall(const fs::path& levelFile) {
   register_render_component_loaders();
   LevelLoadSettings settings;
   settings.rendererFactory = {make_lit_geometry_renderer, make_unlit_geometry_renderer};
-  const auto level = load_with_stand_ins(levelFile, settings);
+  const auto level = load_level(levelFile.string(), settings);
   ASSERT_NE(level->geometry_renderer(), nullptr);
 
   LevelViewer viewer(level, std::make_shared<StillCamera>(Vector3d(8, 12, 1.5), Vector3d(1, 12, 1.5)));

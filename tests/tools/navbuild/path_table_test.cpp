@@ -36,7 +36,8 @@ std::shared_ptr<NavLink> walk(int source, int destination, Vector3d p1, Vector3d
   return std::make_shared<WalkLink>(source, destination, p1, p2);
 }
 
-// The method as first written: each pass reads the previous table and writes a fresh one.
+// The same passes done the plain way, as the reference: each pass reads the previous table and
+// writes a fresh one.
 std::shared_ptr<PathTable> path_table_with_fresh_tables(const AdjacencyTable& t) {
   const int n = t.size();
   auto current = std::make_shared<PathTable>(n);

@@ -63,6 +63,27 @@ inline Properties inventory_holding(const std::set<ObjectID>& items, int activeI
   return p;
 }
 
+// A "ProjectileWeaponUsable" of group "guns" spending "Bullets" at a muzzle speed of 20.
+inline Properties weapon_properties(const std::vector<std::string>& hotspots, int firingInterval, int timeTillCanFire) {
+  Properties p;
+  p.set("MuzzleSpeed", 20.0);
+  p.set("TimeTillCanFire", timeTillCanFire);
+  p.set("FiringInterval", firingInterval);
+  p.set("Hotspots", hotspots);
+  p.set("Group", std::string("guns"));
+  p.set("AmmoType", std::string("Bullets"));
+  return p;
+}
+
+// A "ScriptedUsable" of group "wands" naming "wand.as", with the hotspot "tip".
+inline Properties scripted_properties() {
+  Properties p;
+  p.set("Script", std::string("wand.as"));
+  p.set("Hotspots", std::vector<std::string>{"tip"});
+  p.set("Group", std::string("wands"));
+  return p;
+}
+
 // Components given by type name and properties, in order.
 using Components = std::vector<std::pair<std::string, Properties>>;
 

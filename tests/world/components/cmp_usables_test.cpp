@@ -28,32 +28,15 @@ using test::make_manager;
 using test::message_of;
 using test::owned_by;
 using test::property;
+using test::scripted_properties;
 using test::spec_of;
+using test::weapon_properties;
 using Counts = std::map<std::string, int>;
 using Names = std::vector<std::string>;
 
 // Exact equality: the values pass through unchanged or scaled by a whole number.
 bool same(const Vector3d& a, const Vector3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool same(const std::optional<Vector3d>& a, const Vector3d& b) { return a && same(*a, b); }
-
-Properties weapon_properties(const Names& hotspots, int firingInterval, int timeTillCanFire) {
-  Properties p;
-  p.set("MuzzleSpeed", 20.0);
-  p.set("TimeTillCanFire", timeTillCanFire);
-  p.set("FiringInterval", firingInterval);
-  p.set("Hotspots", hotspots);
-  p.set("Group", std::string("guns"));
-  p.set("AmmoType", std::string("Bullets"));
-  return p;
-}
-
-Properties scripted_properties() {
-  Properties p;
-  p.set("Script", std::string("wand.as"));
-  p.set("Hotspots", Names{"tip"});
-  p.set("Group", std::string("wands"));
-  return p;
-}
 
 TEST(CmpUsablesTest, LoadersReadTheirPropertiesInOrder) {
   expect_loader_properties("ProjectileWeaponUsable",

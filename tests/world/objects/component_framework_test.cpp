@@ -45,7 +45,7 @@ Properties sized(int size) {
   return properties;
 }
 
-TEST(ComponentFrameworkTest, RegistryKnowsEveryGroupButOnlyBuiltLoaders) {
+TEST(ComponentFrameworkTest, RegistryKnowsEveryGroupAndTheWorldsOwnLoaders) {
   const std::vector<std::pair<std::string, std::string>> groups = {
       {"BasicModelRender", "Render"},
       {"BasicProjectile", "Projectile"},
@@ -73,9 +73,14 @@ TEST(ComponentFrameworkTest, RegistryKnowsEveryGroupButOnlyBuiltLoaders) {
             "No group specified for components of type: Gizmo");
   EXPECT_EQ(message_of([] { ComponentLoaderRegistry::create_component("Gizmo", Properties()); }),
             "No loader registered for components of type Gizmo");
-  // The render components are the game's: the world alone has no loader for them.
-  EXPECT_EQ(message_of([] { ComponentLoaderRegistry::create_component("SpriteRender", Properties()); }),
-            "No loader registered for components of type SpriteRender");
+  // The render components are the game's: the world alone has no loader for them. Every other
+  // type has its loader, which reads (and here misses) its own properties.
+  const std::string noLoader = "No loader registered for components of type ";
+  for (const auto& [type, group] : groups) {
+    const bool render = group == "Render";
+    const std::string message = message_of([&] { ComponentLoaderRegistry::create_component(type, Properties()); });
+    EXPECT_EQ(message == noLoader + type, render) << type << ": " << message;
+  }
 }
 
 TEST(ComponentFrameworkTest, OneComponentPerGroup) {

@@ -76,7 +76,7 @@ TEST_F(ScriptYokeTest, ScriptsThatDoNotBuildAreRefused) {
     std::string name;
     std::string file; // empty for no file
     std::string message;
-    std::string output; // a part of what is written to standard output
+    std::string output; // a part of what is written to standard output; empty: nothing is written
   };
   const std::vector<Case> cases = {
       {"missing", "", "Could not build script module missing", "missing.as"},
@@ -90,7 +90,11 @@ TEST_F(ScriptYokeTest, ScriptsThatDoNotBuildAreRefused) {
     const std::string message = message_of([&] { make_yoke(c.name); });
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(message, c.message) << c.name;
-    EXPECT_NE(output.find(c.output), std::string::npos) << c.name << ": " << output;
+    if (c.output.empty()) {
+      EXPECT_EQ(output, "") << c.name;
+    } else {
+      EXPECT_NE(output.find(c.output), std::string::npos) << c.name << ": " << output;
+    }
   }
 }
 

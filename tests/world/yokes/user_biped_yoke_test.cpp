@@ -308,15 +308,10 @@ TEST_F(UserBipedYokeTest, ThePlayerFiresItsActiveWeapon) {
   player.add_component("UserBipedYoke", Properties());
   player.add_component("Inventory", test::inventory_holding({ObjectID(1)}, 1, {{"Bullets", 3}}));
   const ObjectID id = manager->create_object(player);
-  Properties weapon;
-  weapon.set("MuzzleSpeed", 20.0);
-  weapon.set("TimeTillCanFire", 0);
-  weapon.set("FiringInterval", 100);
-  weapon.set("Hotspots", std::vector<std::string>{"muzzle"});
-  weapon.set("Group", std::string("guns"));
-  weapon.set("AmmoType", std::string("Bullets"));
-  const ObjectID gun = manager->create_object(test::spec_of(
-      {{"TestModelRender", {}}, {"TestOwnable", test::owned_by(id.value())}, {"ProjectileWeaponUsable", weapon}}));
+  const ObjectID gun =
+      manager->create_object(test::spec_of({{"TestModelRender", {}},
+                                            {"TestOwnable", test::owned_by(id.value())},
+                                            {"ProjectileWeaponUsable", test::weapon_properties({"muzzle"}, 100, 0)}}));
   const auto usable = manager->get_component<ICmpUsable>(gun);
   usable->set_hotspot_position("muzzle", Vector3d(2, 5, 1));
   usable->set_hotspot_orientation("muzzle", Vector3d(1, 0, 0));
