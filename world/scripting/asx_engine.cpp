@@ -10,6 +10,9 @@ ASXEngine::ASXEngine() : m_engine(asCreateScriptEngine(ANGELSCRIPT_VERSION)) {
   // The engine keeps a pointer to this object for the callback: hence no copies or moves.
   m_engine->SetMessageCallback(asMETHOD(ASXEngine, message_callback), this, asCALL_THISCALL);
   RegisterStdString(m_engine);
+  // Calls nested deeper fail in the engine itself (a script exception), even where no statement of
+  // the script lets the watch of the call (ASXContext) abort it first.
+  m_engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, ASXContext::MAX_CALL_DEPTH);
 }
 
 ASXEngine::~ASXEngine() { m_engine->Release(); }
