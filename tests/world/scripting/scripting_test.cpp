@@ -329,8 +329,8 @@ std::string runaway_script() {
   const auto nesting = [&](const std::string& name, asUINT frames) {
     script += "void " + name + "(Thing @t) { if (++calls == 1) nest(" + std::to_string(frames - 1) + "); t.poke(); }\n";
   };
-  nesting("deepest", ASXContext::MAX_CALL_DEPTH);
-  nesting("too_deep", ASXContext::MAX_CALL_DEPTH + 1);
+  nesting("deepest", ASXCallWatch::MAX_CALL_DEPTH);
+  nesting("too_deep", ASXCallWatch::MAX_CALL_DEPTH + 1);
   return script;
 }
 
@@ -341,8 +341,8 @@ TEST(ScriptingTest, CallsThatRunAwayAreAbortedAndTheContextServesAgain) {
   const auto aborted = [&](const std::string& function, const std::string& why) {
     return "The script function void " + function + "(Thing @) of " + path + " " + why + " and was aborted";
   };
-  const std::string late = "ran for more than " + std::to_string(ASXContext::TIME_BUDGET.count()) + " ms";
-  const std::string deep = "nested its calls deeper than " + std::to_string(ASXContext::MAX_CALL_DEPTH);
+  const std::string late = "ran for more than " + std::to_string(ASXCallWatch::TIME_BUDGET.count()) + " ms";
+  const std::string deep = "nested its calls deeper than " + std::to_string(ASXCallWatch::MAX_CALL_DEPTH);
   struct Case {
     std::string function;
     std::string expected; // "no exception" when the call may finish
@@ -372,7 +372,7 @@ TEST(ScriptingTest, CallsThatRunAwayAreAbortedAndTheContextServesAgain) {
     EXPECT_EQ(message_of([&] { call.execute(thing); }), c.expected);
     if (c.expected.find(late) != std::string::npos) {
       // The call had its whole budget.
-      EXPECT_GE(std::chrono::steady_clock::now() - start, ASXContext::TIME_BUDGET);
+      EXPECT_GE(std::chrono::steady_clock::now() - start, ASXCallWatch::TIME_BUDGET);
     }
     EXPECT_EQ(thing->m_pokes, c.expected == "no exception" ? 1 : 0);
     // The call kept no reference to the object, even while its context waits for the next call.
@@ -386,6 +386,43 @@ TEST(ScriptingTest, CallsThatRunAwayAreAbortedAndTheContextServesAgain) {
     EXPECT_EQ(next->m_pokes, 1);
     next->release();
     EXPECT_TRUE(nextDeleted);
+  }
+}
+
+TEST(ScriptingTest, GlobalsAreInitialisedAtTheBuildUnlessTheirInitialisersRunAway) {
+  korv::test::TempDir dir;
+  const std::string runaway = "Initialising the global variables ";
+  struct Case {
+    std::string name;
+    std::string script;
+    std::string lastMessage; // empty when the build succeeds
+  };
+  const std::vector<Case> cases = {
+      {"called", "int twice(int n) { return 2 * n; }\nint width = twice(400);\n", ""},
+      {"loop", "int spin() { while (true) {} return 0; }\nint width = spin();\n",
+       runaway + "ran for more than " + std::to_string(ASXCallWatch::TIME_BUDGET.count()) + " ms and was aborted"},
+      {"recursion", "int down() { return down(); }\nint width = down();\n",
+       runaway + "nested its calls deeper than " + std::to_string(ASXCallWatch::MAX_CALL_DEPTH) + " and was aborted"},
+  };
+  ASXEngine engine;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir / (c.name + ".as")).string();
+    korv::test::write_file(path, c.script);
+    engine.clear_messages();
+    const bool built = engine.load_and_build_script(path, c.name);
+    const std::string messages = messages_of(engine);
+    if (c.lastMessage.empty()) {
+      ASSERT_TRUE(built) << messages;
+      EXPECT_EQ(*get_global_variable<int>(*engine.get_module(c.name), "width"), 800);
+    } else {
+      EXPECT_FALSE(built);
+      const std::string last = path + "(0,0) : ERR : " + c.lastMessage + "\n";
+      ASSERT_GE(messages.size(), last.size()) << messages;
+      EXPECT_EQ(messages.substr(messages.size() - last.size()), last);
+      // The engine names the variable it could not initialise.
+      EXPECT_NE(messages.find("Failed to initialize global variable 'width'"), std::string::npos) << messages;
+    }
   }
 }
 

@@ -83,6 +83,8 @@ TEST_F(ScriptYokeTest, ScriptsThatDoNotBuildAreRefused) {
       {"broken", "void init(ScriptYoke @y) { y.goto_position(1, 2; }\n", "Could not build script module broken",
        "broken.as"},
       {"../outside", "", "Resource name must not leave its directory: ../outside.as", ""},
+      {"stuck", "int spin() { while (true) {} return 0; }\nint x = spin();\n" + IDLE,
+       "Could not build script module stuck", "stuck.as(0,0) : ERR : Initialising the global variables ran for more"},
   };
   for (const Case& c : cases) {
     if (!c.file.empty()) write_script(c.name, c.file);
@@ -131,8 +133,8 @@ TEST_F(ScriptYokeTest, AScriptThatNeverReturnsIsAbortedAndTheYokeGoesOn) {
     std::string script;
     std::string why;
   };
-  const std::string late = "ran for more than " + std::to_string(ASXContext::TIME_BUDGET.count()) + " ms";
-  const std::string deep = "nested its calls deeper than " + std::to_string(ASXContext::MAX_CALL_DEPTH);
+  const std::string late = "ran for more than " + std::to_string(ASXCallWatch::TIME_BUDGET.count()) + " ms";
+  const std::string deep = "nested its calls deeper than " + std::to_string(ASXCallWatch::MAX_CALL_DEPTH);
   const std::vector<Case> cases = {
       {"loop_in_process", "process",
        "int calls = 0;\nvoid init(ScriptYoke @y) {}\n"
