@@ -1,6 +1,7 @@
 // The game program: starts the game and runs it until it ends.
 #include "engine/util/exception.h"
 #include "game/app/game.h"
+#include "world/scripting/asx_exception.h"
 
 #include <SDL.h>
 
@@ -13,6 +14,11 @@ int main(int, char**) {
   } catch (const korv::Exception& e) {
     SDL_Quit();
     std::cerr << "Error: " << e.cause() << std::endl;
+    return 1;
+  } catch (const ASXException& e) {
+    // A script call that failed, or was aborted for never returning: the message names the call.
+    SDL_Quit();
+    std::cerr << "Error: " << e.message() << std::endl;
     return 1;
   } catch (...) {
     SDL_Quit();

@@ -22,8 +22,9 @@ public:
 
   void clear_messages();
 
-  // Builds the file as the module of that name, replacing a module of the same name. False when the
-  // file could not be added or the build failed; the reasons are in the collected messages.
+  // Builds the file as the module of that name, replacing a module of the same name, and initialises
+  // its global variables under a call watch (ASXCallWatch). False when the file could not be added,
+  // the build failed or a global could not be initialised; the reasons are in the collected messages.
   bool load_and_build_script(const std::string& path, const std::string& module_name);
 
   // The built module of that name; throws ASXException when there is none.

@@ -1,11 +1,15 @@
 #include "world/scripting/asx_module.h"
 
-ASXContext ASXModule::make_context(const std::string& declaration) const {
+asIScriptFunction* ASXModule::find_function(const std::string& declaration) const {
   asIScriptFunction* function = m_module->GetFunctionByDecl(declaration.c_str());
   if (function == nullptr) throw ASXException("Could not find function with declaration " + declaration);
+  return function;
+}
+
+asIScriptContext* ASXModule::make_context() const {
   asIScriptContext* context = m_module->GetEngine()->CreateContext();
   if (context == nullptr) throw ASXException("Error preparing script function context");
-  return ASXContext(context, function);
+  return context;
 }
 
 void* ASXModule::global_variable_address(const std::string& declaration) const {

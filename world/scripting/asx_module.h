@@ -8,6 +8,7 @@
 #include <angelscript.h>
 
 #include <string>
+#include <utility>
 
 // A view of one module owned by its engine; dropping it leaves the module in the engine.
 class ASXModule {
@@ -17,8 +18,17 @@ public:
   // The script function of that name and signature, with a fresh context to call it in; throws
   // ASXException naming the declaration when the module has no such function.
   template <typename Signature> ASXContext get_function(const std::string& name) const {
-    const std::string declaration = function_declaration<Signature>(name);
-    return make_context(declaration);
+    std::string declaration = function_declaration<Signature>(name);
+    asIScriptFunction* function = find_function(declaration);
+    return ASXContext(make_context(), function, std::move(declaration));
+  }
+
+  // The same function, called in the execution context of another call: a caller that keeps its
+  // functions makes one context serve them all. Fails as the other form does.
+  template <typename Signature> ASXContext get_function(const std::string& name, const ASXContext& sharing) const {
+    std::string declaration = function_declaration<Signature>(name);
+    asIScriptFunction* function = find_function(declaration);
+    return ASXContext(sharing, function, std::move(declaration));
   }
 
   // The address of a global variable of the declaration's type and name; throws when it is missing.
@@ -27,7 +37,10 @@ public:
   asIScriptModule* handle() const { return m_module; }
 
 private:
-  ASXContext make_context(const std::string& declaration) const;
+  // The function of that declaration; throws when the module has none.
+  asIScriptFunction* find_function(const std::string& declaration) const;
+  // A new execution context of the module's engine.
+  asIScriptContext* make_context() const;
 
   asIScriptModule* m_module;
 };

@@ -59,6 +59,8 @@ std::shared_ptr<ParvusScriptYoke> ParvusScriptYoke::create(ObjectID objectID, Ob
 }
 
 void ParvusScriptYoke::retire() {
+  m_init.reset();
+  m_process.reset();
   if (m_module) {
     // Discarding resets the script globals at once, releasing the handles they hold while this
     // yoke is still whole.
@@ -73,12 +75,16 @@ std::vector<std::shared_ptr<ObjectCommand>>
 ParvusScriptYoke::generate_commands(const InputState& input, const OnionPolygons& onionPolygons,
                                     const std::shared_ptr<OnionTree>& tree,
                                     const std::shared_ptr<NavManager>& navManager) {
+  using EntryPoint = void(ParvusScriptYoke*);
   if (!m_module) return {};
   if (!m_initialised) {
-    m_module->get_function<void(ParvusScriptYoke*)>("init").execute(this);
+    if (!m_init) m_init = m_module->get_function<EntryPoint>("init");
+    m_init->execute(this);
     m_initialised = true;
   }
-  m_module->get_function<void(ParvusScriptYoke*)>("process").execute(this);
+  // Looked up after init has run: a script without process fails once init has had its effects.
+  if (!m_process) m_process = m_module->get_function<EntryPoint>("process", *m_init);
+  m_process->execute(this);
   if (subyoke_active()) return m_subyoke->generate_commands(input, onionPolygons, tree, navManager);
   return {};
 }

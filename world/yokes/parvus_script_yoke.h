@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace korv {
@@ -45,8 +46,9 @@ public:
          const std::filesystem::path& scriptsDirectory = determine_scripts_directory());
 
   // Runs init (the first time) and process, then gives the commands of the subyoke while it is
-  // active. Missing functions and failed calls throw ASXException; a script exception is printed
-  // and the frame goes on.
+  // active. Each function is looked up at its first call and kept; all of them run in one execution
+  // context. Missing functions and failed or aborted calls throw ASXException; a script exception
+  // is printed and the frame goes on.
   std::vector<std::shared_ptr<ObjectCommand>> generate_commands(const InputState& input,
                                                                 const OnionPolygons& onionPolygons,
                                                                 const std::shared_ptr<OnionTree>& tree,
@@ -69,6 +71,9 @@ private:
   ObjectManager* m_objectManager;
   std::shared_ptr<ASXEngine> m_scriptEngine;
   std::shared_ptr<ASXModule> m_module;
+  // The script's functions, once looked up; process runs in the context made for init.
+  std::optional<ASXContext> m_init;
+  std::optional<ASXContext> m_process;
   bool m_initialised = false;
   std::shared_ptr<IYoke> m_subyoke;
   std::string m_scriptName;

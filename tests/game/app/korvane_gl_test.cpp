@@ -331,6 +331,33 @@ TEST(KorvaneTest, ABrokenLevelEndsWithStatusOne) {
   }
 }
 
+// A guard's script that never returns ends the game at the level's first frame, with a message
+// naming the script and the function, instead of freezing it for good.
+TEST(KorvaneTest, AGuardScriptThatNeverReturnsEndsTheGameWithStatusOne) {
+  struct Case {
+    std::string name;
+    std::string process;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"an endless loop", "void process(ScriptYoke @y) { while (true) {} }\n", "ran for more than 1000 ms"},
+      {"an endless recursion", "void down() { down(); }\nvoid process(ScriptYoke @y) { down(); }\n",
+       "nested its calls deeper than 1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameCopy copy;
+    const fs::path script = copy.resource("scripts/patrol.as");
+    test::write_file(script, "void init(ScriptYoke @y) {}\n" + c.process);
+    RunningGame game(copy);
+    start_new_game(game);
+    EXPECT_EQ(game.process().wait_for_exit(30s), 1);
+    EXPECT_EQ(game.out(), "");
+    EXPECT_EQ(game.err(), "Error: The script function void process(ScriptYoke @) of " + fs::canonical(script).string() +
+                              " " + c.why + " and was aborted\n");
+  }
+}
+
 TEST(KorvaneTest, StartUpFailuresEndWithStatusOne) {
   const std::string configFailure = "Error: Could not load configuration options - check the config.as script for "
                                     "problems\n";

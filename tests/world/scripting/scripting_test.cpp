@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -37,12 +38,17 @@ public:
   explicit Thing(bool* deleted) : m_deleted(deleted) {}
   ~Thing() override { *m_deleted = true; }
 
-  void poke() { ++m_pokes; }
+  // Notes the context the script runs in.
+  void poke() {
+    ++m_pokes;
+    m_context = asGetActiveContext();
+  }
   void move(double x, double y, double z) { m_moved = x + 10 * y + 100 * z; }
   bool ready() const { return m_pokes > 0; }
 
   int m_pokes = 0;
   double m_moved = 0.0;
+  asIScriptContext* m_context = nullptr;
 
 private:
   bool* m_deleted;
@@ -267,6 +273,8 @@ TEST(ScriptingTest, CallErrors) {
        "Could not find function with declaration bool init(Thing @)"},
       {[&] { module->get_function<void(korv::ParvusScriptYoke*)>("init"); },
        "Could not find function with declaration void init(ScriptYoke @)"},
+      {[&] { module->get_function<void(Thing*)>("missing", module->get_function<void(Thing*)>("init")); },
+       "Could not find function with declaration void missing(Thing @)"},
       // The call passes one argument; a function without parameters cannot take it.
       {[&] { module->get_function<void()>("plain").execute(&thing); }, "Error preparing script function context"},
   };
@@ -274,6 +282,148 @@ TEST(ScriptingTest, CallErrors) {
     EXPECT_EQ(message_of(c.call), c.expected);
   }
   EXPECT_EQ(thing.m_pokes, 0);
+}
+
+TEST(ScriptingTest, FunctionsLookedUpForAContextRunInIt) {
+  ASXEngine engine;
+  register_thing(engine);
+  ASSERT_TRUE(engine.load_and_build_script(fixture("thing.as"), "yoke")) << messages_of(engine);
+  const std::shared_ptr<ASXModule> module = engine.get_module("yoke");
+  ASXContext init = module->get_function<void(Thing*)>("init");
+  ASXContext process = module->get_function<void(Thing*)>("process", init);
+  ASXContext other = module->get_function<void(Thing*)>("init");
+
+  bool deleted = false;
+  Thing* thing = new Thing(&deleted);
+  init.execute(thing);
+  asIScriptContext* const shared = thing->m_context;
+  ASSERT_NE(shared, nullptr);
+  testing::internal::CaptureStdout();
+  process.execute(thing);
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(output, "A script exception occurred: Divide by zero at position (12,3)\n");
+  EXPECT_EQ(thing->m_context, shared);
+  // The call after a script exception runs in the same context, and a function looked up on its
+  // own has a context of its own.
+  init.execute(thing);
+  EXPECT_EQ(thing->m_context, shared);
+  other.execute(thing);
+  EXPECT_NE(thing->m_context, shared);
+  EXPECT_EQ(thing->m_pokes, 4);
+  thing->release();
+  EXPECT_TRUE(deleted);
+}
+
+// Each entry function runs away at its first call only and pokes the Thing when it returns.
+std::string runaway_script() {
+  std::string script = "int calls = 0;\n"
+                       "void nest(int frames) { if (frames > 1) nest(frames - 1); }\n"
+                       "void down() { down(); }\n"
+                       "void fan(int n) { if (n > 0) { fan(n - 1); fan(n - 1); } }\n"
+                       "void rescue() { try { rescue(); } catch {} rescue(); }\n"
+                       "void spin(Thing @t) { if (++calls == 1) while (true) {} t.poke(); }\n"
+                       "void wide(Thing @t) { if (++calls == 1) fan(60); t.poke(); }\n"
+                       "void endless(Thing @t) { if (++calls == 1) down(); t.poke(); }\n"
+                       "void caught(Thing @t) { if (++calls == 1) rescue(); t.poke(); }\n";
+  // nest(n) nests n calls; with the entry function that calls it, n + 1.
+  const auto nesting = [&](const std::string& name, asUINT frames) {
+    script += "void " + name + "(Thing @t) { if (++calls == 1) nest(" + std::to_string(frames - 1) + "); t.poke(); }\n";
+  };
+  nesting("deepest", ASXCallWatch::MAX_CALL_DEPTH);
+  nesting("too_deep", ASXCallWatch::MAX_CALL_DEPTH + 1);
+  return script;
+}
+
+TEST(ScriptingTest, CallsThatRunAwayAreAbortedAndTheContextServesAgain) {
+  korv::test::TempDir dir;
+  const std::string path = (dir / "runaway.as").string();
+  korv::test::write_file(path, runaway_script());
+  const auto aborted = [&](const std::string& function, const std::string& why) {
+    return "The script function void " + function + "(Thing @) of " + path + " " + why + " and was aborted";
+  };
+  const std::string late = "ran for more than " + std::to_string(ASXCallWatch::TIME_BUDGET.count()) + " ms";
+  const std::string deep = "nested its calls deeper than " + std::to_string(ASXCallWatch::MAX_CALL_DEPTH);
+  struct Case {
+    std::string function;
+    std::string expected; // "no exception" when the call may finish
+  };
+  const std::vector<Case> cases = {
+      {"spin", aborted("spin", late)},
+      // Work without a loop or deep calls runs past the budget all the same.
+      {"wide", aborted("wide", late)},
+      {"endless", aborted("endless", deep)},
+      // The engine's own overflow is a script exception that scripts can catch; the abort is not.
+      {"caught", aborted("caught", deep)},
+      // The called function and the nested ones, as deep as allowed.
+      {"deepest", "no exception"},
+      {"too_deep", aborted("too_deep", deep)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    // A fresh module for each, with its count of calls at 0.
+    ASXEngine engine;
+    register_thing(engine);
+    ASSERT_TRUE(engine.load_and_build_script(path, "runaway")) << messages_of(engine);
+    ASXContext call = engine.get_module("runaway")->get_function<void(Thing*)>(c.function);
+    bool deleted = false;
+    Thing* thing = new Thing(&deleted);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(message_of([&] { call.execute(thing); }), c.expected);
+    if (c.expected.find(late) != std::string::npos) {
+      // The call had its whole budget.
+      EXPECT_GE(std::chrono::steady_clock::now() - start, ASXCallWatch::TIME_BUDGET);
+    }
+    EXPECT_EQ(thing->m_pokes, c.expected == "no exception" ? 1 : 0);
+    // The call kept no reference to the object, even while its context waits for the next call.
+    thing->release();
+    EXPECT_TRUE(deleted);
+
+    // The next call in the same context runs normally.
+    bool nextDeleted = false;
+    Thing* next = new Thing(&nextDeleted);
+    EXPECT_EQ(message_of([&] { call.execute(next); }), "no exception");
+    EXPECT_EQ(next->m_pokes, 1);
+    next->release();
+    EXPECT_TRUE(nextDeleted);
+  }
+}
+
+TEST(ScriptingTest, GlobalsAreInitialisedAtTheBuildUnlessTheirInitialisersRunAway) {
+  korv::test::TempDir dir;
+  const std::string runaway = "Initialising the global variables ";
+  struct Case {
+    std::string name;
+    std::string script;
+    std::string lastMessage; // empty when the build succeeds
+  };
+  const std::vector<Case> cases = {
+      {"called", "int twice(int n) { return 2 * n; }\nint width = twice(400);\n", ""},
+      {"loop", "int spin() { while (true) {} return 0; }\nint width = spin();\n",
+       runaway + "ran for more than " + std::to_string(ASXCallWatch::TIME_BUDGET.count()) + " ms and was aborted"},
+      {"recursion", "int down() { return down(); }\nint width = down();\n",
+       runaway + "nested its calls deeper than " + std::to_string(ASXCallWatch::MAX_CALL_DEPTH) + " and was aborted"},
+  };
+  ASXEngine engine;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir / (c.name + ".as")).string();
+    korv::test::write_file(path, c.script);
+    engine.clear_messages();
+    const bool built = engine.load_and_build_script(path, c.name);
+    const std::string messages = messages_of(engine);
+    if (c.lastMessage.empty()) {
+      ASSERT_TRUE(built) << messages;
+      EXPECT_EQ(*get_global_variable<int>(*engine.get_module(c.name), "width"), 800);
+    } else {
+      EXPECT_FALSE(built);
+      const std::string last = path + "(0,0) : ERR : " + c.lastMessage + "\n";
+      ASSERT_GE(messages.size(), last.size()) << messages;
+      EXPECT_EQ(messages.substr(messages.size() - last.size()), last);
+      // The engine names the variable it could not initialise.
+      EXPECT_NE(messages.find("Failed to initialize global variable 'width'"), std::string::npos) << messages;
+    }
+  }
 }
 
 TEST(ScriptingTest, RegistrationErrors) {

@@ -83,6 +83,8 @@ TEST_F(ScriptYokeTest, ScriptsThatDoNotBuildAreRefused) {
       {"broken", "void init(ScriptYoke @y) { y.goto_position(1, 2; }\n", "Could not build script module broken",
        "broken.as"},
       {"../outside", "", "Resource name must not leave its directory: ../outside.as", ""},
+      {"stuck", "int spin() { while (true) {} return 0; }\nint x = spin();\n" + IDLE,
+       "Could not build script module stuck", "stuck.as(0,0) : ERR : Initialising the global variables ran for more"},
   };
   for (const Case& c : cases) {
     if (!c.file.empty()) write_script(c.name, c.file);
@@ -110,6 +112,63 @@ TEST_F(ScriptYokeTest, ScriptsWithoutTheirFunctionsFailAtTheirFirstFrame) {
   for (const auto& [name, expected] : cases) {
     const auto yoke = make_yoke(name);
     EXPECT_EQ(message_of<ASXException>([&] { frame(*yoke); }), expected) << name;
+    // Looked up again at the next frame, with the same result.
+    EXPECT_EQ(message_of<ASXException>([&] { frame(*yoke); }), expected) << name;
+  }
+}
+
+TEST_F(ScriptYokeTest, AMissingProcessIsFoundMissingAfterInitHasRun) {
+  write_script("init_only", "int inits = 0;\n"
+                            "void init(ScriptYoke @y) { ++inits; y.goto_position(inits, 5, 0); }\n");
+  const auto yoke = make_yoke("init_only");
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(message_of<ASXException>([&] { frame(*yoke); }),
+              "Could not find function with declaration void process(ScriptYoke @)");
+  // init ran once, before the first lookup of process failed.
+  EXPECT_EQ(goal_of(*yoke).x, 1);
+}
+
+TEST_F(ScriptYokeTest, AScriptThatNeverReturnsIsAbortedAndTheYokeGoesOn) {
+  // Each script runs away at its first call of the function; a call that returns walks to x = the
+  // number of calls so far, 2 at the frame after the aborted one.
+  struct Case {
+    std::string name;
+    std::string function;
+    std::string script;
+    std::string why;
+  };
+  const std::string late = "ran for more than " + std::to_string(ASXCallWatch::TIME_BUDGET.count()) + " ms";
+  const std::string deep = "nested its calls deeper than " + std::to_string(ASXCallWatch::MAX_CALL_DEPTH);
+  const std::vector<Case> cases = {
+      {"loop_in_process", "process",
+       "int calls = 0;\nvoid init(ScriptYoke @y) {}\n"
+       "void process(ScriptYoke @y) { if (++calls == 1) while (true) {} y.goto_position(calls, 5, 0); }\n",
+       late},
+      {"recursion_in_process", "process",
+       "int calls = 0;\nvoid down() { down(); }\nvoid init(ScriptYoke @y) {}\n"
+       "void process(ScriptYoke @y) { if (++calls == 1) down(); y.goto_position(calls, 5, 0); }\n",
+       deep},
+      // init counts as run only once it has returned: it runs again at the next frame.
+      {"loop_in_init", "init",
+       "int calls = 0;\nvoid init(ScriptYoke @y) { if (++calls == 1) while (true) {} }\n"
+       "void process(ScriptYoke @y) { y.goto_position(calls, 5, 0); }\n",
+       late},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_script(c.name, c.script);
+    auto localEngine = std::make_shared<ASXEngine>();
+    ParvusScriptYoke::register_for_scripting(*localEngine);
+    auto yoke = ParvusScriptYoke::create(id, manager.get(), c.name, localEngine, scripts.path());
+    EXPECT_EQ(message_of<ASXException>([&] { frame(*yoke); }),
+              "The script function void " + c.function + "(ScriptYoke @) of " + (scripts / (c.name + ".as")).string() +
+                  " " + c.why + " and was aborted");
+    EXPECT_FALSE(yoke->subyoke_exists());
+    EXPECT_EQ(frame(*yoke).size(), 2u);
+    EXPECT_EQ(goal_of(*yoke).x, 2);
+    // The yoke and the engine go as usual; the sanitizers see any reference the abort left behind.
+    yoke.reset();
+    localEngine.reset();
   }
 }
 
