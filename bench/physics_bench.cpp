@@ -169,12 +169,7 @@ void BM_AllPairs(benchmark::State& state) {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       const SweptBox& a = boxes[i];
       for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-        const SweptBox& b = boxes[j];
-        if (a.maximum.x < b.minimum.x || b.maximum.x < a.minimum.x || a.maximum.y < b.minimum.y ||
-            b.maximum.y < a.minimum.y || a.maximum.z < b.minimum.z || b.maximum.z < a.minimum.z) {
-          continue;
-        }
-        found.emplace_back(static_cast<int>(i), static_cast<int>(j));
+        if (boxes_overlap(a, boxes[j])) found.emplace_back(static_cast<int>(i), static_cast<int>(j));
       }
     }
     pairs += static_cast<double>(found.size());

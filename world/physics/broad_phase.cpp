@@ -44,13 +44,18 @@ SweptBox swept_box(const PhysicsObject& object, const Vector3d& halfExtents) {
   const Vector3d& e = halfExtents;
   const Vector3d start = object.previous_position().value_or(object.position());
   const Vector3d& end = object.position();
-  return SweptBox{Vector3d(std::min(start.x, end.x) - e.x, std::min(start.y, end.y) - e.y, std::min(start.z, end.z) - e.z),
-                  Vector3d(std::max(start.x, end.x) + e.x, std::max(start.y, end.y) + e.y, std::max(start.z, end.z) + e.z)};
+  return SweptBox{
+      Vector3d(std::min(start.x, end.x) - e.x, std::min(start.y, end.y) - e.y, std::min(start.z, end.z) - e.z),
+      Vector3d(std::max(start.x, end.x) + e.x, std::max(start.y, end.y) + e.y, std::max(start.z, end.z) + e.z)};
 }
 
 void BroadPhase::CellTable::reset(std::size_t expectedCells) {
+  // Bodies share cells, so the cells asked for are an upper bound; the cells the last filling used
+  // are a closer guess, and a filling that needs more grows the table.
+  const std::size_t guess = m_filled ? std::min(expectedCells, m_used) : expectedCells;
+  m_filled = true;
   std::size_t wanted = 64;
-  while (wanted < 2 * expectedCells)
+  while (wanted < 2 * guess)
     wanted *= 2;
   // A table far larger than the step needs is given back, so that one crowded step does not leave
   // every later one probing a sparse table; otherwise the slots stay and only the generation moves.

@@ -33,6 +33,13 @@ struct SweptBox {
 // The swept box of a body whose bounds have the given half extents.
 SweptBox swept_box(const PhysicsObject& object, const Vector3d& halfExtents);
 
+// Whether two boxes overlap, touching included. A coordinate that is not a number keeps them
+// overlapping: only boxes known to lie apart are apart.
+inline bool boxes_overlap(const SweptBox& a, const SweptBox& b) {
+  return !(a.maximum.x < b.minimum.x || b.maximum.x < a.minimum.x || a.maximum.y < b.minimum.y ||
+           b.maximum.y < a.minimum.y || a.maximum.z < b.minimum.z || b.maximum.z < a.minimum.z);
+}
+
 // Filled with every body of a step and read.
 //
 // Each body has a home level, the finest whose cells are at least as large as its swept box; it
@@ -119,6 +126,7 @@ private:
     std::vector<Slot> m_slots;
     std::size_t m_used = 0;
     std::uint32_t m_generation = 1;
+    bool m_filled = false;
   };
 
   void collect_pairs() const;

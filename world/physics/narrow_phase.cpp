@@ -95,8 +95,8 @@ ContactBody make_contact_body(const BoundsManager& boundsManager, PhysicsObject&
   if (e.x >= 0 && e.y >= 0 && e.z >= 0) {
     const Vector3d& low = body.box.minimum;
     const Vector3d& high = body.box.maximum;
-    const double magnitude = std::max({std::abs(low.x), std::abs(low.y), std::abs(low.z), std::abs(high.x),
-                                       std::abs(high.y), std::abs(high.z)});
+    const double magnitude = std::max(
+        {std::abs(low.x), std::abs(low.y), std::abs(low.z), std::abs(high.x), std::abs(high.y), std::abs(high.z)});
     const double w = 0.5 * OBJECT_CONTACT_REACH + 1e-12 * magnitude;
     body.reach = SweptBox{low - Vector3d(w, w, w), high + Vector3d(w, w, w)};
   } else {
@@ -104,14 +104,6 @@ ContactBody make_contact_body(const BoundsManager& boundsManager, PhysicsObject&
     body.reach = SweptBox{Vector3d(-inf, -inf, -inf), Vector3d(inf, inf, inf)};
   }
   return body;
-}
-
-bool may_touch(const ContactBody& first, const ContactBody& second) {
-  const SweptBox& a = first.reach;
-  const SweptBox& b = second.reach;
-  // Written as "not apart" so that a coordinate that is not a number keeps the test.
-  return !(a.maximum.x < b.minimum.x || b.maximum.x < a.minimum.x || a.maximum.y < b.minimum.y ||
-           b.maximum.y < a.minimum.y || a.maximum.z < b.minimum.z || b.maximum.z < a.minimum.z);
 }
 
 ContactShapes::ContactShapes(const Bounds& boundsA, const Bounds& boundsB, const Vector3d& relativeStart,
@@ -169,7 +161,8 @@ std::optional<Contact> find_object_world_contact(PhysicsObject& object, const Bo
   return find_object_world_contact(object, collision_map_index(boundsManager, object), tree);
 }
 
-std::optional<Contact> find_object_world_contact(PhysicsObject& object, int map, const std::shared_ptr<OnionTree>& tree) {
+std::optional<Contact> find_object_world_contact(PhysicsObject& object, int map,
+                                                 const std::shared_ptr<OnionTree>& tree) {
   // A body without a bounds group has no collision map to move through.
   if (map == -1) return std::nullopt;
   const Vector3d start = object.previous_position().value_or(object.position());

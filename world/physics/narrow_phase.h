@@ -94,7 +94,9 @@ ContactBody make_contact_body(const BoundsManager& boundsManager, PhysicsObject&
 
 // Whether the two bodies' swept boxes come within reach of each other. When they do not, the
 // object-object test of the pair finds nothing and can be skipped.
-bool may_touch(const ContactBody& first, const ContactBody& second);
+inline bool may_touch(const ContactBody& first, const ContactBody& second) {
+  return boxes_overlap(first.reach, second.reach);
+}
 
 // The collision map of a body: the bounds index of a NormalPhysicsObject's group and posture, -1
 // for any other kind of body. Throws the bounds manager's message when they name nothing.

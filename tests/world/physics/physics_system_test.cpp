@@ -312,10 +312,7 @@ UncheckedContacts contacts_without_precheck(const std::shared_ptr<BoundsManager>
     if (!may_touch(a, b)) ++result.skippable;
     if (const auto contact = find_object_object_contact(*manager, *first, *second)) {
       result.contacts.push_back(exact_text(*contact));
-      const bool boxesMeet = !(a.box.maximum.x < b.box.minimum.x || b.box.maximum.x < a.box.minimum.x ||
-                               a.box.maximum.y < b.box.minimum.y || b.box.maximum.y < a.box.minimum.y ||
-                               a.box.maximum.z < b.box.minimum.z || b.box.maximum.z < a.box.minimum.z);
-      if (!boxesMeet) ++result.apart;
+      if (!boxes_overlap(a.box, b.box)) ++result.apart;
     }
   }
   return result;
@@ -332,8 +329,7 @@ TEST(PhysicsSystemTest, SweptBoxPrecheckKeepsEveryContact) {
       // Two points passing 0.015 apart: the test finds a contact (the interior point, the first
       // support point and the origin count as in line), though their swept boxes do not meet; the
       // pre-check leaves such pairs within its reach.
-      {"points passing close",
-       {make_body("dot", {0, 0, 0}), moved_body("dot", {0.07, 0.015, 0}, {-0.03, 0.015, 0})}},
+      {"points passing close", {make_body("dot", {0, 0, 0}), moved_body("dot", {0.07, 0.015, 0}, {-0.03, 0.015, 0})}},
       {"points at rest close", {make_body("dot", {0, 0, 0}), make_body("dot", {-0.0001, 0.0009, 0})}},
       {"faces touching", {make_body("cube", {0, 0, 0}), make_body("cube", {1, 0, 0})}},
       {"edges touching", {make_body("cube", {0, 0, 0}), make_body("cube", {1, 1, 0})}},
@@ -341,7 +337,8 @@ TEST(PhysicsSystemTest, SweptBoxPrecheckKeepsEveryContact) {
       // A box of negative size: its swept box lies 0.05 off the cube's, yet the test finds a
       // contact, so such bodies always take it.
       {"inverted box", {make_body("cube", {0, 0, 0}), moved_body("inverted", {-0.5, -0.15, 0.15}, {-0.5, 0, 0})}},
-      {"specks crossing", {moved_body("speck", {-1, 0, 0}, {1, 0, 0}), moved_body("speck", {0, -1, 0.003}, {0, 1, 0.003})}},
+      {"specks crossing",
+       {moved_body("speck", {-1, 0, 0}, {1, 0, 0}), moved_body("speck", {0, -1, 0.003}, {0, 1, 0.003})}},
   };
   std::mt19937 random(29);
   const std::vector<std::string> groups = {"unit", "cube", "dot", "speck", "sheet", "inverted"};
@@ -351,11 +348,12 @@ TEST(PhysicsSystemTest, SweptBoxPrecheckKeepsEveryContact) {
     for (int i = 0; i < 60; ++i) {
       Vector3d to(coordinate(random), coordinate(random), coordinate(random));
       // Centres on a half-unit lattice make shapes touch exactly and share centres.
-      if (random() % 3 == 0) to = Vector3d(std::round(to.x * 2) / 2, std::round(to.y * 2) / 2, std::round(to.z * 2) / 2);
+      if (random() % 3 == 0)
+        to = Vector3d(std::round(to.x * 2) / 2, std::round(to.y * 2) / 2, std::round(to.z * 2) / 2);
       const double reach = std::array<double, 3>{0, 0.05, 2}[random() % 3];
       std::uniform_real_distribution<double> step(-reach, reach);
-      bodies.push_back(moved_body(groups[random() % groups.size()],
-                                  to - Vector3d(step(random), step(random), step(random)), to));
+      bodies.push_back(
+          moved_body(groups[random() % groups.size()], to - Vector3d(step(random), step(random), step(random)), to));
     }
     scenes.emplace_back("random scene " + std::to_string(scene), bodies);
   }
