@@ -47,10 +47,19 @@ void PhysicsSystem::check_object_handles() {
 }
 
 void PhysicsSystem::apply_forces(int milliseconds) {
+  // Bodies and generators are both kept in ascending id: they are walked side by side rather than
+  // each body's generators being looked up.
+  const ForceGeneratorRegistry::Entries& entries = m_forceGenerators.entries();
+  auto generators = entries.begin();
   for (const auto& [id, record] : m_objects) {
     PhysicsObject& object = *record.object;
     object.set_force(Vector3d(0, 0, 0));
-    for (const auto& [name, generator] : m_forceGenerators.lookup(id))
+    while (generators != entries.end() && generators->first < id)
+      ++generators;
+    // A body without an entry fails as the look-up does.
+    const ForceGeneratorRegistry::Generators& own =
+        generators != entries.end() && generators->first == id ? generators->second : m_forceGenerators.lookup(id);
+    for (const auto& [name, generator] : own)
       generator->update_force(object);
     object.update(milliseconds);
   }

@@ -107,6 +107,36 @@ TEST(PhysicsSystemTest, GeneratorsRunInNameOrderOnAFreshForce) {
   EXPECT_EQ(body->force().z, 1);
 }
 
+// Each body runs its own generators, whatever entries the registry holds for ids without a body
+// and whatever ids are free between the bodies; a body whose entry is gone ends the update.
+TEST(PhysicsSystemTest, EachBodyRunsItsOwnGenerators) {
+  PhysicsSystem system;
+  std::vector<std::shared_ptr<int>> handles;
+  std::vector<std::shared_ptr<NormalPhysicsObject>> bodies;
+  for (int i = 0; i < 5; ++i) {
+    bodies.push_back(make_body("unit", Vector3d(3.0 * i, 0, 0)));
+    handles.push_back(system.register_object(bodies.back()));
+  }
+  handles[1].reset();
+  handles[3].reset();
+  system.update(make_bounds_manager(), nullptr, 16);
+  std::vector<std::string> log;
+  for (const int id : {-1, 1, 3, 7})
+    system.force_generators()[id]["x"] = std::make_shared<RecordingGenerator>("stray", log, Vector3d(100, 0, 0));
+  for (const int i : {0, 2, 4}) {
+    system.force_generators()[i]["x"] =
+        std::make_shared<RecordingGenerator>("body " + std::to_string(i), log, Vector3d(i + 1, 0, 0));
+  }
+  system.update(make_bounds_manager(), nullptr, 16);
+  EXPECT_EQ(log, (std::vector<std::string>{"body 0 saw ( 0 0 0 )", "body 2 saw ( 0 0 0 )", "body 4 saw ( 0 0 0 )"}));
+  for (const int i : {0, 2, 4})
+    EXPECT_EQ(bodies[i]->force().x, i + 1) << i;
+
+  system.force_generators().remove(2);
+  EXPECT_EQ(message_of([&] { system.update(make_bounds_manager(), nullptr, 16); }),
+            "No such ID in force generator registry: 2");
+}
+
 TEST(PhysicsSystemTest, DroppedHandlesReleaseTheirBodiesAtTheNextUpdate) {
   PhysicsSystem system;
   auto first = make_body("unit", Vector3d(0, 0, 0));
