@@ -49,50 +49,47 @@ SweptBox swept_box(const PhysicsObject& object, const Vector3d& halfExtents) {
       Vector3d(std::max(start.x, end.x) + e.x, std::max(start.y, end.y) + e.y, std::max(start.z, end.z) + e.z)};
 }
 
-void BroadPhase::CellTable::reset(std::size_t expectedCells) {
-  // Bodies share cells, so the cells asked for are an upper bound; the cells the last filling used
-  // are a closer guess, and a filling that needs more grows the table.
-  const std::size_t guess = m_filled ? std::min(expectedCells, m_used) : expectedCells;
-  m_filled = true;
+void BroadPhase::CellTable::reset() {
   std::size_t wanted = 64;
-  while (wanted < 2 * guess)
+  while (wanted < 2 * m_taken.size())
     wanted *= 2;
-  // A table far larger than the step needs is given back, so that one crowded step does not leave
-  // every later one probing a sparse table; otherwise the slots stay and only the generation moves.
+  // A table far larger than the last filling needed is given back, so that one crowded step does
+  // not leave every later one probing a sparse table.
   if (m_slots.size() < wanted || m_slots.size() > 8 * wanted) {
     std::vector<Slot>(wanted).swap(m_slots);
-    m_generation = 1;
-  } else if (++m_generation == 0) {
-    for (Slot& slot : m_slots)
-      slot.generation = 0;
-    m_generation = 1;
+  } else {
+    for (const std::uint32_t i : m_taken)
+      m_slots[i].lists.home = kFree;
   }
-  m_used = 0;
+  m_taken.clear();
 }
 
 BroadPhase::CellLists& BroadPhase::CellTable::operator[](const GridCell& cell) {
-  if (2 * (m_used + 1) > m_slots.size()) grow();
-  Slot& slot = find(cell);
-  if (slot.generation != m_generation) {
-    slot = Slot{cell, CellLists{}, m_generation};
-    ++m_used;
+  if (2 * (m_taken.size() + 1) > m_slots.size()) grow();
+  const std::size_t i = find(cell);
+  Slot& slot = m_slots[i];
+  if (slot.lists.home == kFree) {
+    slot = Slot{cell, CellLists{}};
+    m_taken.push_back(static_cast<std::uint32_t>(i));
   }
   return slot.lists;
 }
 
-BroadPhase::CellTable::Slot& BroadPhase::CellTable::find(const GridCell& cell) {
+std::size_t BroadPhase::CellTable::find(const GridCell& cell) const {
   const std::size_t mask = m_slots.size() - 1;
   for (std::size_t i = cell_hash(cell) & mask;; i = (i + 1) & mask) {
-    Slot& slot = m_slots[i];
-    if (slot.generation != m_generation || slot.cell == cell) return slot;
+    const Slot& slot = m_slots[i];
+    if (slot.lists.home == kFree || slot.cell == cell) return i;
   }
 }
 
 void BroadPhase::CellTable::grow() {
   std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() * 2));
   old.swap(m_slots);
-  for (const Slot& slot : old) {
-    if (slot.generation == m_generation) find(slot.cell) = slot;
+  for (std::uint32_t& i : m_taken) {
+    const Slot& slot = old[i];
+    i = static_cast<std::uint32_t>(find(slot.cell));
+    m_slots[i] = slot;
   }
 }
 
@@ -179,20 +176,9 @@ void BroadPhase::collect_pairs() const {
   for (const Body& body : m_bodies)
     m_inhabited[body.homeLevel] = true;
 
-  // The number of cells each level is asked for, at most.
-  m_expectedCells.assign(levels, 0);
-  for (const Body& body : m_bodies) {
-    for (std::size_t level = body.homeLevel; level < last; ++level) {
-      if (!m_inhabited[level]) continue;
-      const GridCell low = coarsened(body.homeCells.low, level - body.homeLevel);
-      const GridCell high = coarsened(body.homeCells.high, level - body.homeLevel);
-      m_expectedCells[level] +=
-          static_cast<std::size_t>((high.x - low.x + 1) * (high.y - low.y + 1) * (high.z - low.z + 1));
-    }
-  }
   m_grids.resize(levels);
   for (std::size_t level = 0; level <= last; ++level) {
-    if (m_inhabited[level]) m_grids[level].reset(m_expectedCells[level]);
+    if (m_inhabited[level]) m_grids[level].reset();
   }
   m_entries.clear();
   // Pairs (earlier body, later body) by insertion index, each once: a body found again through

@@ -103,30 +103,30 @@ private:
   };
 
   // The cells of one level in use, by open addressing: a node per cell would cost more in
-  // allocations than the pairing itself. Emptied by starting a new generation, so clearing costs
-  // nothing however large the table has grown.
+  // allocations than the pairing itself. Kept from one filling to the next and emptied by freeing
+  // only the slots the last filling took.
   class CellTable {
   public:
-    // Empties the table and makes room for the given number of cells without growing.
-    void reset(std::size_t expectedCells);
+    // Empties the table, sized for as many cells as the last filling used; a filling that needs
+    // more grows it.
+    void reset();
     // The cell's lists, created empty when missing.
     CellLists& operator[](const GridCell& cell);
 
   private:
+    // A slot is free when its home list is kFree; a taken slot's lists are the cell's.
+    static constexpr int kFree = -2;
     struct Slot {
       GridCell cell;
-      CellLists lists;
-      // The slot is in use when this is the table's generation.
-      std::uint32_t generation = 0;
+      CellLists lists{kFree, -1};
     };
 
-    Slot& find(const GridCell& cell);
+    std::size_t find(const GridCell& cell) const;
     void grow();
 
     std::vector<Slot> m_slots;
-    std::size_t m_used = 0;
-    std::uint32_t m_generation = 1;
-    bool m_filled = false;
+    // The positions of the taken slots.
+    std::vector<std::uint32_t> m_taken;
   };
 
   void collect_pairs() const;
@@ -143,7 +143,6 @@ private:
   mutable std::vector<CellTable> m_grids;
   mutable std::vector<Entry> m_entries;
   mutable std::vector<char> m_inhabited;
-  mutable std::vector<std::size_t> m_expectedCells;
   mutable std::vector<int> m_stamps;
   mutable std::vector<int> m_starts;
   mutable IndexPairs m_found;
