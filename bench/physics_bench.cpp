@@ -1,15 +1,19 @@
 // Cost of a physics step as the number of bodies doubles at constant density, and of the broad
-// phase alone against testing every pair of swept boxes on the same scenes. After the runs it
-// prints the growth of the step per doubling (N log N growth gives a little over 2) and how many
-// times faster the broad phase is than all pairs.
+// phase alone against two peers on the same moving scenes: testing every pair of swept boxes, and
+// Bullet's incremental tree (btDbvtBroadphase). Each row reports its minor page faults per
+// iteration beside its time. After the runs it prints the growth of the step per doubling (N log N
+// growth gives a little over 2) and how many times faster the broad phase is than each peer.
 
+#include "bench/page_faults.h"
 #include "engine/trees/onion_tree.h"
 #include "world/physics/broad_phase.h"
 #include "world/physics/physics_system.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -81,75 +85,133 @@ void BM_PhysicsUpdate(benchmark::State& state) {
     system.force_generators()[*handles.back()]["Weight"] = std::make_shared<WeightForceGenerator>(0.0);
   }
   const double side = side_for(n);
+  const long faults = bench::minor_page_faults();
   for (auto _ : state) {
     system.update(manager, floor, 16);
     for (const auto& body : bodies)
       keep_inside(*body, side);
   }
+  bench::report_page_faults(state, faults);
   state.counters["bodies"] = n;
 }
 BENCHMARK(BM_PhysicsUpdate)->RangeMultiplier(2)->Range(64, 4096)->Unit(benchmark::kMicrosecond);
 
-// Bodies after one step: previous positions one frame back along their velocities.
-std::vector<std::shared_ptr<NormalPhysicsObject>> make_moved_bodies(int n) {
-  auto bodies = make_bodies(n, 23);
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    bodies[i]->set_physics_id(static_cast<int>(i));
-    bodies[i]->update(16);
+// Frames of a moving scene for the broad phases: the swept box of every body in each of kFrames
+// steps. The timed loops run the frames forward and back, so that every step moves every body a
+// little, as in a game; an incremental structure gains from that, one rebuilt per step does not.
+constexpr int kFrames = 32;
+
+struct MovingScene {
+  std::vector<std::shared_ptr<NormalPhysicsObject>> bodies;
+  std::vector<std::vector<SweptBox>> frames;
+
+  const std::vector<SweptBox>& frame(std::int64_t iteration) const {
+    const std::int64_t period = 2 * kFrames - 2;
+    const std::int64_t at = iteration % period;
+    return frames[static_cast<std::size_t>(at < kFrames ? at : period - at)];
   }
-  return bodies;
+};
+
+MovingScene make_moving_scene(int n) {
+  const auto manager = make_bounds_manager();
+  MovingScene scene;
+  scene.bodies = make_bodies(n, 23);
+  std::vector<Vector3d> halfExtents;
+  for (std::size_t i = 0; i < scene.bodies.size(); ++i) {
+    scene.bodies[i]->set_physics_id(static_cast<int>(i));
+    halfExtents.push_back(scene.bodies[i]->bounds(*manager)->half_extents());
+  }
+  const double side = side_for(n);
+  for (int f = 0; f < kFrames; ++f) {
+    std::vector<SweptBox> boxes;
+    for (std::size_t i = 0; i < scene.bodies.size(); ++i) {
+      NormalPhysicsObject& body = *scene.bodies[i];
+      body.update(16);
+      keep_inside(body, side);
+      boxes.push_back(swept_box(body, halfExtents[i]));
+    }
+    scene.frames.push_back(std::move(boxes));
+  }
+  return scene;
 }
 
+// The broad phase as the physics system uses it: kept from step to step, cleared and filled with
+// the swept boxes of the step.
 void BM_BroadPhase(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const auto manager = make_bounds_manager();
-  const auto bodies = make_moved_bodies(n);
-  std::size_t pairs = 0;
+  const MovingScene scene = make_moving_scene(static_cast<int>(state.range(0)));
+  BroadPhase broadPhase(nullptr, PhysicsSystem::MIN_CELL_SIZE, PhysicsSystem::MAX_CELL_SIZE);
+  std::int64_t iteration = 0;
+  double pairs = 0;
+  const long faults = bench::minor_page_faults();
   for (auto _ : state) {
-    BroadPhase broadPhase(manager, PhysicsSystem::MIN_CELL_SIZE, PhysicsSystem::MAX_CELL_SIZE);
-    for (const auto& body : bodies)
-      broadPhase.insert(body);
-    pairs = broadPhase.pairs().size();
-    benchmark::DoNotOptimize(pairs);
+    const std::vector<SweptBox>& boxes = scene.frame(iteration++);
+    broadPhase.clear();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      broadPhase.insert(scene.bodies[i], boxes[i]);
+    pairs += static_cast<double>(broadPhase.index_pairs().size());
   }
-  state.counters["pairs"] = static_cast<double>(pairs);
+  bench::report_page_faults(state, faults);
+  state.counters["pairs"] = benchmark::Counter(pairs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BroadPhase)->RangeMultiplier(2)->Range(64, 4096)->Unit(benchmark::kMicrosecond);
 
-// The same question answered by testing the swept boxes of every pair.
+// The same question answered by testing the swept boxes of every pair: the pairs it finds are
+// exactly those whose boxes overlap.
 void BM_AllPairs(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const auto manager = make_bounds_manager();
-  const auto bodies = make_moved_bodies(n);
-  std::size_t pairs = 0;
+  const MovingScene scene = make_moving_scene(static_cast<int>(state.range(0)));
+  std::vector<std::pair<int, int>> found;
+  std::int64_t iteration = 0;
+  double pairs = 0;
+  const long faults = bench::minor_page_faults();
   for (auto _ : state) {
-    std::vector<std::pair<Vector3d, Vector3d>> boxes;
-    boxes.reserve(bodies.size());
-    for (const auto& body : bodies) {
-      const Vector3d e = body->bounds(*manager)->half_extents();
-      const Vector3d a = *body->previous_position();
-      const Vector3d& b = body->position();
-      boxes.emplace_back(Vector3d(std::min(a.x, b.x) - e.x, std::min(a.y, b.y) - e.y, std::min(a.z, b.z) - e.z),
-                         Vector3d(std::max(a.x, b.x) + e.x, std::max(a.y, b.y) + e.y, std::max(a.z, b.z) + e.z));
-    }
-    std::vector<std::pair<int, int>> found;
+    const std::vector<SweptBox>& boxes = scene.frame(iteration++);
+    found.clear();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-      const auto& [minI, maxI] = boxes[i];
+      const SweptBox& a = boxes[i];
       for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-        const auto& [minJ, maxJ] = boxes[j];
-        if (maxI.x < minJ.x || maxJ.x < minI.x || maxI.y < minJ.y || maxJ.y < minI.y || maxI.z < minJ.z ||
-            maxJ.z < minI.z) {
-          continue;
-        }
-        found.emplace_back(static_cast<int>(i), static_cast<int>(j));
+        if (boxes_overlap(a, boxes[j])) found.emplace_back(static_cast<int>(i), static_cast<int>(j));
       }
     }
-    pairs = found.size();
+    pairs += static_cast<double>(found.size());
     benchmark::DoNotOptimize(found.data());
   }
-  state.counters["pairs"] = static_cast<double>(pairs);
+  bench::report_page_faults(state, faults);
+  state.counters["pairs"] = benchmark::Counter(pairs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AllPairs)->RangeMultiplier(2)->Range(64, 4096)->Unit(benchmark::kMicrosecond);
+
+// Bullet's incremental dynamic tree with its default settings, on the same boxes: the proxies stay
+// from step to step and each step moves them and brings the pair cache up to date. Its pairs are
+// those whose boxes, widened by its margin, overlap.
+void BM_BulletDbvt(benchmark::State& state) {
+  const MovingScene scene = make_moving_scene(static_cast<int>(state.range(0)));
+  const auto vector = [](const Vector3d& v) { return btVector3(v.x, v.y, v.z); };
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher(&configuration);
+  btDbvtBroadphase broadPhase;
+  std::vector<btBroadphaseProxy*> proxies;
+  for (const SweptBox& box : scene.frame(0)) {
+    proxies.push_back(broadPhase.createProxy(vector(box.minimum), vector(box.maximum), BOX_SHAPE_PROXYTYPE, nullptr,
+                                             btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                             &dispatcher));
+  }
+  broadPhase.calculateOverlappingPairs(&dispatcher);
+  std::int64_t iteration = 1;
+  double pairs = 0;
+  const long faults = bench::minor_page_faults();
+  for (auto _ : state) {
+    const std::vector<SweptBox>& boxes = scene.frame(iteration++);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      broadPhase.setAabb(proxies[i], vector(boxes[i].minimum), vector(boxes[i].maximum), &dispatcher);
+    broadPhase.calculateOverlappingPairs(&dispatcher);
+    pairs += static_cast<double>(broadPhase.getOverlappingPairCache()->getNumOverlappingPairs());
+  }
+  bench::report_page_faults(state, faults);
+  state.counters["pairs"] = benchmark::Counter(pairs, benchmark::Counter::kAvgIterations);
+  for (btBroadphaseProxy* proxy : proxies)
+    broadPhase.destroyProxy(proxy, &dispatcher);
+}
+BENCHMARK(BM_BulletDbvt)->RangeMultiplier(2)->Range(64, 4096)->Unit(benchmark::kMicrosecond);
 
 // Prints as usual and keeps the time per iteration of every run for the summary.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -177,13 +239,21 @@ public:
       }
     }
     const auto broad = m_seconds.find("BM_BroadPhase");
-    const auto all = m_seconds.find("BM_AllPairs");
-    if (broad != m_seconds.end() && all != m_seconds.end()) {
-      std::printf("\nBroad phase against all pairs (times faster):\n");
-      for (const auto& [n, seconds] : broad->second) {
-        const auto other = all->second.find(n);
-        if (other != all->second.end()) std::printf("  N = %5d: x%.1f\n", n, other->second / seconds);
+    if (broad == m_seconds.end()) return;
+    std::printf("\nBroad phase against its peers (their time over the broad phase's):\n");
+    std::printf("  %5s %10s %10s\n", "N", "all pairs", "Bullet");
+    for (const auto& [n, seconds] : broad->second) {
+      std::printf("  %5d", n);
+      for (const char* peer : {"BM_AllPairs", "BM_BulletDbvt"}) {
+        const auto runs = m_seconds.find(peer);
+        const bool measured = runs != m_seconds.end() && runs->second.count(n) != 0;
+        if (measured) {
+          std::printf(" %9.1fx", runs->second.at(n) / seconds);
+        } else {
+          std::printf(" %10s", "-");
+        }
       }
+      std::printf("\n");
     }
   }
 

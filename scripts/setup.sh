@@ -11,7 +11,7 @@ packages=(
   angelscript-dev liblodepng-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
 )
 
 missing=()

@@ -45,8 +45,12 @@ public:
   Generators& lookup(int physicsID);
   void remove(int physicsID);
 
+  // Every id's generators, in ascending physics id, for walking beside the bodies.
+  using Entries = std::map<int, Generators>;
+  const Entries& entries() const { return m_generators; }
+
 private:
-  std::map<int, Generators> m_generators;
+  Entries m_generators;
 };
 
 } // namespace korv

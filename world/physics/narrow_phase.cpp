@@ -3,18 +3,15 @@
 #include "engine/trees/transition.h"
 #include "engine/util/exception.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace korv {
 namespace {
 
 Vector3d normalised(Vector3d v) { return v.normalize(); }
-
-int map_index(const BoundsManager& boundsManager, const PhysicsObject& object) {
-  const auto* normal = dynamic_cast<const NormalPhysicsObject*>(&object);
-  return normal ? boundsManager.lookup_bounds_index(normal->bounds_group(), normal->posture()) : -1;
-}
 
 bool refine(const Vector3d& p0, const SupportMapping& d) {
   Vector3d n = normalised(-p0);
@@ -82,23 +79,46 @@ bool refine(const Vector3d& p0, const SupportMapping& d) {
 
 } // namespace
 
-ContactShapes build_support_mappings(const BoundsManager& boundsManager, const PhysicsObject& first,
-                                     const PhysicsObject& second) {
-  const Vector3d startA = first.previous_position().value_or(first.position());
-  const Vector3d startB = second.previous_position().value_or(second.position());
-  const Vector3d r0 = startB - startA;
-  const Vector3d r1 = second.position() - first.position();
+int collision_map_index(const BoundsManager& boundsManager, const PhysicsObject& object) {
+  const auto* normal = dynamic_cast<const NormalPhysicsObject*>(&object);
+  return normal ? boundsManager.lookup_bounds_index(normal->bounds_group(), normal->posture()) : -1;
+}
 
-  ContactShapes shapes;
-  shapes.first = std::make_shared<BoundsSupportMapping>(first.bounds(boundsManager));
-  shapes.second =
-      std::make_shared<SweptSupportMapping>(std::make_shared<BoundsSupportMapping>(second.bounds(boundsManager)),
-                                            std::make_shared<SegmentSupportMapping>(r0, r1));
-  shapes.difference = std::make_shared<MinkDiffSupportMapping>(shapes.second, shapes.first);
-  shapes.interior = (r0 + r1) * 0.5;
-  if (shapes.interior * shapes.interior < 1e-6) shapes.interior = Vector3d(0.001, 0, 0);
-  shapes.motion = r1 - r0;
-  return shapes;
+ContactBody make_contact_body(const BoundsManager& boundsManager, PhysicsObject& object) {
+  ContactBody body;
+  body.object = &object;
+  // A NormalPhysicsObject's bounds are those of its map index: one look-up serves both.
+  body.mapIndex = collision_map_index(boundsManager, object);
+  body.bounds = body.mapIndex != -1 ? boundsManager.bounds(body.mapIndex) : object.bounds(boundsManager);
+  const Vector3d e = body.bounds->half_extents();
+  body.box = swept_box(object, e);
+  if (e.x >= 0 && e.y >= 0 && e.z >= 0) {
+    const Vector3d& low = body.box.minimum;
+    const Vector3d& high = body.box.maximum;
+    const double magnitude = std::max(
+        {std::abs(low.x), std::abs(low.y), std::abs(low.z), std::abs(high.x), std::abs(high.y), std::abs(high.z)});
+    const double w = 0.5 * OBJECT_CONTACT_REACH + 1e-12 * magnitude;
+    body.reach = SweptBox{low - Vector3d(w, w, w), high + Vector3d(w, w, w)};
+  } else {
+    const double inf = std::numeric_limits<double>::infinity();
+    body.reach = SweptBox{Vector3d(-inf, -inf, -inf), Vector3d(inf, inf, inf)};
+  }
+  return body;
+}
+
+ContactShapes::ContactShapes(const Bounds& boundsA, const Bounds& boundsB, const Vector3d& relativeStart,
+                             const Vector3d& relativeEnd)
+    : first(boundsA), secondBounds(boundsB), path(relativeStart, relativeEnd), second(secondBounds, path),
+      difference(second, first), interior((relativeStart + relativeEnd) * 0.5), motion(relativeEnd - relativeStart) {
+  if (interior * interior < 1e-6) interior = Vector3d(0.001, 0, 0);
+}
+
+ContactShapes build_support_mappings(const ContactBody& first, const ContactBody& second) {
+  const PhysicsObject& a = *first.object;
+  const PhysicsObject& b = *second.object;
+  const Vector3d startA = a.previous_position().value_or(a.position());
+  const Vector3d startB = b.previous_position().value_or(b.position());
+  return ContactShapes(*first.bounds, *second.bounds, startB - startA, b.position() - a.position());
 }
 
 bool minkowski_portal_refinement(const Vector3d& interior, const SupportMapping& difference) {
@@ -109,14 +129,13 @@ bool minkowski_portal_refinement(const Vector3d& interior, const SupportMapping&
   }
 }
 
-Contact make_object_object_contact(const BoundsManager& boundsManager, PhysicsObject& first, PhysicsObject& second,
-                                   const ContactShapes& shapes) {
+Contact make_object_object_contact(const ContactBody& first, const ContactBody& second, const ContactShapes& shapes) {
   const Vector3d n = normalised(-shapes.interior);
-  const Vector3d f = shapes.first->support(-n);
-  const Vector3d g = shapes.second->support(n);
+  const Vector3d f = shapes.first.support(-n);
+  const Vector3d g = shapes.second.support(n);
   const double l = shapes.motion * n;
   const double time = l > 0 ? 1 - ((g - f) * n) / l : 0;
-  return Contact(map_index(boundsManager, first), map_index(boundsManager, second), n, &first, &second, f, g, time);
+  return Contact(first.mapIndex, second.mapIndex, n, first.object, second.object, f, g, time);
 }
 
 void finish_object_object_contact(Contact& contact) {
@@ -124,18 +143,26 @@ void finish_object_object_contact(Contact& contact) {
                            contact.second_object()->position());
 }
 
-std::optional<Contact> find_object_object_contact(const BoundsManager& boundsManager, PhysicsObject& first,
-                                                  PhysicsObject& second) {
-  const ContactShapes shapes = build_support_mappings(boundsManager, first, second);
-  if (!minkowski_portal_refinement(shapes.interior, *shapes.difference)) return std::nullopt;
-  Contact contact = make_object_object_contact(boundsManager, first, second, shapes);
+std::optional<Contact> find_object_object_contact(const ContactBody& first, const ContactBody& second) {
+  const ContactShapes shapes = build_support_mappings(first, second);
+  if (!minkowski_portal_refinement(shapes.interior, shapes.difference)) return std::nullopt;
+  Contact contact = make_object_object_contact(first, second, shapes);
   finish_object_object_contact(contact);
   return contact;
 }
 
+std::optional<Contact> find_object_object_contact(const BoundsManager& boundsManager, PhysicsObject& first,
+                                                  PhysicsObject& second) {
+  return find_object_object_contact(make_contact_body(boundsManager, first), make_contact_body(boundsManager, second));
+}
+
 std::optional<Contact> find_object_world_contact(PhysicsObject& object, const BoundsManager& boundsManager,
                                                  const std::shared_ptr<OnionTree>& tree) {
-  const int map = map_index(boundsManager, object);
+  return find_object_world_contact(object, collision_map_index(boundsManager, object), tree);
+}
+
+std::optional<Contact> find_object_world_contact(PhysicsObject& object, int map,
+                                                 const std::shared_ptr<OnionTree>& tree) {
   // A body without a bounds group has no collision map to move through.
   if (map == -1) return std::nullopt;
   const Vector3d start = object.previous_position().value_or(object.position());

@@ -77,8 +77,8 @@ public:
                       double dampingFactor);
 
   // The bounds of the group's current posture; throws the bounds manager's message when either
-  // names nothing.
-  std::shared_ptr<Bounds> bounds(const BoundsManager& boundsManager) const override;
+  // names nothing. Final: the contact tests take a body's bounds from its collision map index.
+  std::shared_ptr<Bounds> bounds(const BoundsManager& boundsManager) const final;
 
   // position += v dt + a dt^2 / 2, then v = (v + a dt) * damping, with a = force * inverse mass and
   // dt = milliseconds / 1000. A body whose position or velocity is, or would become, infinite or

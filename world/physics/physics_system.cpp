@@ -47,31 +47,49 @@ void PhysicsSystem::check_object_handles() {
 }
 
 void PhysicsSystem::apply_forces(int milliseconds) {
+  // Bodies and generators are both kept in ascending id: they are walked side by side rather than
+  // each body's generators being looked up.
+  const ForceGeneratorRegistry::Entries& entries = m_forceGenerators.entries();
+  auto generators = entries.begin();
   for (const auto& [id, record] : m_objects) {
     PhysicsObject& object = *record.object;
     object.set_force(Vector3d(0, 0, 0));
-    for (const auto& [name, generator] : m_forceGenerators.lookup(id))
+    while (generators != entries.end() && generators->first < id)
+      ++generators;
+    // A body without an entry fails as the look-up does.
+    const ForceGeneratorRegistry::Generators& own =
+        generators != entries.end() && generators->first == id ? generators->second : m_forceGenerators.lookup(id);
+    for (const auto& [name, generator] : own)
       generator->update_force(object);
     object.update(milliseconds);
   }
 }
 
 PhysicsSystem::Contacts PhysicsSystem::detect_contacts(const std::shared_ptr<BoundsManager>& boundsManager,
-                                                       const std::shared_ptr<OnionTree>& tree) const {
-  Contacts contacts;
-  {
-    BroadPhase broadPhase(boundsManager, MIN_CELL_SIZE, MAX_CELL_SIZE);
-    for (const auto& [id, record] : m_objects)
-      broadPhase.insert(record.object);
-    for (const auto& [first, second] : broadPhase.pairs()) {
-      if (auto contact = find_object_object_contact(*boundsManager, *first, *second)) {
-        contacts.push_back(std::make_shared<Contact>(*contact));
-      }
+                                                       const std::shared_ptr<OnionTree>& tree) {
+  // The broad phase's entries share ownership of the bodies only while the step looks at them.
+  struct ClearAfterwards {
+    PhysicsSystem& system;
+    ~ClearAfterwards() {
+      system.m_broadPhase.clear();
+      system.m_contactBodies.clear();
     }
+  } clearAfterwards{*this};
+
+  Contacts contacts;
+  for (const auto& [id, record] : m_objects) {
+    m_contactBodies.push_back(make_contact_body(*boundsManager, *record.object));
+    m_broadPhase.insert(record.object, m_contactBodies.back().box);
+  }
+  for (const auto& [first, second] : m_broadPhase.index_pairs()) {
+    const ContactBody& a = m_contactBodies[first];
+    const ContactBody& b = m_contactBodies[second];
+    if (!may_touch(a, b)) continue;
+    if (auto contact = find_object_object_contact(a, b)) contacts.push_back(std::make_shared<Contact>(*contact));
   }
   if (tree) {
-    for (const auto& [id, record] : m_objects) {
-      if (auto contact = find_object_world_contact(*record.object, *boundsManager, tree)) {
+    for (const ContactBody& body : m_contactBodies) {
+      if (auto contact = find_object_world_contact(*body.object, body.mapIndex, tree)) {
         contacts.push_back(std::make_shared<Contact>(*contact));
       }
     }

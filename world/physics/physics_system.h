@@ -6,9 +6,11 @@
 #include "engine/bounds/bounds_manager.h"
 #include "engine/trees/onion_tree.h"
 #include "engine/util/id_allocator.h"
+#include "world/physics/broad_phase.h"
 #include "world/physics/contact.h"
 #include "world/physics/contact_resolver.h"
 #include "world/physics/force_generators.h"
+#include "world/physics/narrow_phase.h"
 #include "world/physics/physics_object.h"
 
 #include <map>
@@ -47,9 +49,10 @@ public:
               int milliseconds);
 
   // The contacts of the step just integrated: those of the pairs the broad phase reports, in its
-  // order, then the world contact of each body in ascending physics id when there is a tree.
-  Contacts detect_contacts(const std::shared_ptr<BoundsManager>& boundsManager,
-                           const std::shared_ptr<OnionTree>& tree) const;
+  // order, then the world contact of each body in ascending physics id when there is a tree. Pairs
+  // whose swept boxes lie out of each other's reach skip the object-object test, which would find
+  // nothing.
+  Contacts detect_contacts(const std::shared_ptr<BoundsManager>& boundsManager, const std::shared_ptr<OnionTree>& tree);
 
   // The groups that are resolved one after another: all contacts in one group, or none at all.
   static std::vector<Contacts> group_contacts(const Contacts& contacts);
@@ -71,6 +74,11 @@ private:
   ForceGeneratorRegistry m_forceGenerators;
   IDAllocator m_idAllocator;
   std::map<int, ObjectRecord> m_objects;
+  // Working storage of detect_contacts, kept across steps so that a step does not give its memory
+  // back only to take it again in the next: the bodies in ascending physics id with their bounds
+  // looked up, and the broad phase filled with them.
+  std::vector<ContactBody> m_contactBodies;
+  BroadPhase m_broadPhase{nullptr, MIN_CELL_SIZE, MAX_CELL_SIZE};
 };
 
 } // namespace korv

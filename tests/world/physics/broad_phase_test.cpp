@@ -1,5 +1,6 @@
 #include "world/physics/broad_phase.h"
 
+#include "tests/support/expect_near.h"
 #include "tests/support/message_of.h"
 #include "tests/world/physics/physics_fixtures.h"
 
@@ -17,6 +18,7 @@
 namespace korv {
 namespace {
 
+using test::expect_near;
 using test::make_body;
 using test::make_bounds_manager;
 using test::message_of;
@@ -85,6 +87,35 @@ TEST(BroadPhaseTest, CellsOverlappingBoxes) {
 TEST(BroadPhaseTest, CoarseningHalvesDownward) {
   const std::set<GridCell> cells = {{0, 1, -1}, {1, 0, -2}, {-3, 5, 4000000000001}};
   EXPECT_EQ(text(coarsen_cells(cells)), "(-2 2 2000000000000)(0 0 -1)");
+}
+
+TEST(BroadPhaseTest, SweptBoxesAndTheirOverlap) {
+  auto body = moving_body("cube", {2, -1, 0}, {0, 1, 0.25});
+  const SweptBox box = swept_box(*body, Vector3d(0.5, 0.5, 0.5));
+  expect_near(box.minimum, Vector3d(-0.5, -1.5, -0.5), "minimum");
+  expect_near(box.maximum, Vector3d(2.5, 1.5, 0.75), "maximum");
+  // Never integrated: the position is both ends.
+  const SweptBox still = swept_box(*make_body("cube", {1, 1, 1}), Vector3d(0.5, 0.25, 0));
+  expect_near(still.minimum, Vector3d(0.5, 0.75, 1), "still minimum");
+  expect_near(still.maximum, Vector3d(1.5, 1.25, 1), "still maximum");
+
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const SweptBox unit{{0, 0, 0}, {1, 1, 1}};
+  struct Case {
+    std::string name;
+    SweptBox other;
+    bool overlap;
+  };
+  const std::vector<Case> cases = {
+      {"inside", {{0.2, 0.2, 0.2}, {0.5, 0.5, 0.5}}, true},   {"touching a face", {{1, 0, 0}, {2, 1, 1}}, true},
+      {"touching a corner", {{-1, -1, -1}, {0, 0, 0}}, true}, {"apart on x", {{1.001, 0, 0}, {2, 1, 1}}, false},
+      {"apart on y", {{0, -2, 0}, {1, -0.001, 1}}, false},    {"apart on z", {{0, 0, 1.5}, {1, 1, 2}}, false},
+      {"not a number", {{nan, 0, 0}, {nan, 1, 1}}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(boxes_overlap(unit, c.other), c.overlap) << c.name;
+    EXPECT_EQ(boxes_overlap(c.other, unit), c.overlap) << c.name;
+  }
 }
 
 TEST(BroadPhaseTest, Pairs) {
@@ -168,21 +199,10 @@ TEST(BroadPhaseTest, FindsEveryPairOfOverlappingSweptBoxes) {
     for (const auto& [first, second] : broadPhase.pairs())
       reported.emplace(first->physics_id(), second->physics_id());
 
-    auto box = [&](const NormalPhysicsObject& body) {
-      const Vector3d e = body.bounds(*manager)->half_extents();
-      const Vector3d a = body.previous_position().value_or(body.position());
-      const Vector3d& b = body.position();
-      return std::make_pair(Vector3d(std::min(a.x, b.x) - e.x, std::min(a.y, b.y) - e.y, std::min(a.z, b.z) - e.z),
-                            Vector3d(std::max(a.x, b.x) + e.x, std::max(a.y, b.y) + e.y, std::max(a.z, b.z) + e.z));
-    };
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-      const auto [minI, maxI] = box(*bodies[i]);
+      const SweptBox a = swept_box(*bodies[i], bodies[i]->bounds(*manager)->half_extents());
       for (std::size_t j = i + 1; j < bodies.size(); ++j) {
-        const auto [minJ, maxJ] = box(*bodies[j]);
-        if (maxI.x < minJ.x || maxJ.x < minI.x || maxI.y < minJ.y || maxJ.y < minI.y || maxI.z < minJ.z ||
-            maxJ.z < minI.z) {
-          continue;
-        }
+        if (!boxes_overlap(a, swept_box(*bodies[j], bodies[j]->bounds(*manager)->half_extents()))) continue;
         ++overlapping;
         EXPECT_TRUE(reported.count({static_cast<int>(i), static_cast<int>(j)}))
             << "scene " << scene << " pair " << i << "-" << j;
@@ -206,11 +226,9 @@ std::set<std::pair<int, int>> plain_grid_pairs(const BoundsManager& manager,
   std::vector<std::map<GridCell, std::vector<std::pair<int, bool>>>> grids(sizes.size());
   std::set<std::pair<int, int>> pairs;
   for (const auto& body : bodies) {
-    const Vector3d e = body->bounds(manager)->half_extents();
-    const Vector3d a = body->previous_position().value_or(body->position());
-    const Vector3d& b = body->position();
-    const Vector3d low(std::min(a.x, b.x) - e.x, std::min(a.y, b.y) - e.y, std::min(a.z, b.z) - e.z);
-    const Vector3d high(std::max(a.x, b.x) + e.x, std::max(a.y, b.y) + e.y, std::max(a.z, b.z) + e.z);
+    const SweptBox box = swept_box(*body, body->bounds(manager)->half_extents());
+    const Vector3d& low = box.minimum;
+    const Vector3d& high = box.maximum;
     const double m = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
     std::size_t home = 0;
     while (home + 1 < sizes.size() && !(sizes[home] >= m))
@@ -231,16 +249,21 @@ std::set<std::pair<int, int>> plain_grid_pairs(const BoundsManager& manager,
   return pairs;
 }
 
-// The same pairs as the plain grid on crowded random scenes of every size of body.
+// The same pairs as the plain grid on crowded random scenes of every size of body, from a fresh
+// broad phase and from one kept across the scenes and cleared before each, as the physics system
+// keeps it: scenes of many and of few bodies take turns, so its tables grow during a filling and
+// are given back between fillings.
 TEST(BroadPhaseTest, SamePairsAsThePlainGrid) {
   const auto manager = make_bounds_manager();
   const std::vector<std::string> groups = {"unit", "cube", "dot", "slab"};
   std::mt19937 random(5);
+  BroadPhase kept(nullptr, 0.1, 51.2);
   for (int scene = 0; scene < 30; ++scene) {
     std::uniform_real_distribution<double> coordinate(-20, 20);
     std::exponential_distribution<double> stepLength(scene % 3 == 0 ? 0.1 : 1.5);
     std::vector<std::shared_ptr<NormalPhysicsObject>> bodies;
-    for (int i = 0; i < 150; ++i) {
+    const int count = scene % 4 == 1 ? 6 : 150;
+    for (int i = 0; i < count; ++i) {
       const Vector3d to(coordinate(random), coordinate(random), coordinate(random));
       const double l = stepLength(random);
       bodies.push_back(moving_body(groups[random() % (i % 25 == 0 ? 4 : 3)], to - Vector3d(l, -l / 2, l / 3), to));
@@ -251,6 +274,16 @@ TEST(BroadPhaseTest, SamePairsAsThePlainGrid) {
       reported.emplace(first->physics_id(), second->physics_id());
     }
     EXPECT_EQ(reported, plain_grid_pairs(*manager, bodies)) << scene;
+
+    kept.clear();
+    EXPECT_TRUE(kept.pairs().empty()) << scene;
+    for (const auto& body : bodies)
+      kept.insert(body, swept_box(*body, body->bounds(*manager)->half_extents()));
+    EXPECT_EQ(pair_ids(kept), pair_ids(broadPhase)) << scene;
+    std::vector<std::pair<int, int>> byIndex;
+    for (const auto& [first, second] : broadPhase.pairs())
+      byIndex.emplace_back(first->physics_id(), second->physics_id());
+    EXPECT_EQ(kept.index_pairs(), byIndex) << scene;
   }
 }
 

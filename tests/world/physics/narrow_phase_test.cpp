@@ -198,10 +198,11 @@ TEST(NarrowPhaseTest, SupportMappings) {
   // b on a tie.
   EXPECT_EQ(segment.support(Vector3d(0, 1, 0)).x, 2);
 
-  auto sphere = std::make_shared<BoundsSupportMapping>(std::make_shared<SphereBounds>(1));
-  auto swept = std::make_shared<SweptSupportMapping>(sphere, std::make_shared<SegmentSupportMapping>(segment));
-  expect_near(swept->support(Vector3d(-1, 0, 0)), Vector3d(-1, 0, 0), "swept");
-  expect_near(swept->support(Vector3d(0, 0, 1)), Vector3d(2, 0, 1), "swept");
+  const SphereBounds unit(1);
+  const BoundsSupportMapping sphere(unit);
+  const SweptSupportMapping swept(sphere, segment);
+  expect_near(swept.support(Vector3d(-1, 0, 0)), Vector3d(-1, 0, 0), "swept");
+  expect_near(swept.support(Vector3d(0, 0, 1)), Vector3d(2, 0, 1), "swept");
   const MinkDiffSupportMapping difference(swept, sphere);
   expect_near(difference.support(Vector3d(1, 0, 0)), Vector3d(4, 0, 0), "difference");
   expect_near(difference.support(Vector3d(-1, 0, 0)), Vector3d(-2, 0, 0), "difference");

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +105,36 @@ TEST(PhysicsSystemTest, GeneratorsRunInNameOrderOnAFreshForce) {
   EXPECT_EQ(body->force().x, 1);
   EXPECT_EQ(body->force().y, 1);
   EXPECT_EQ(body->force().z, 1);
+}
+
+// Each body runs its own generators, whatever entries the registry holds for ids without a body
+// and whatever ids are free between the bodies; a body whose entry is gone ends the update.
+TEST(PhysicsSystemTest, EachBodyRunsItsOwnGenerators) {
+  PhysicsSystem system;
+  std::vector<std::shared_ptr<int>> handles;
+  std::vector<std::shared_ptr<NormalPhysicsObject>> bodies;
+  for (int i = 0; i < 5; ++i) {
+    bodies.push_back(make_body("unit", Vector3d(3.0 * i, 0, 0)));
+    handles.push_back(system.register_object(bodies.back()));
+  }
+  handles[1].reset();
+  handles[3].reset();
+  system.update(make_bounds_manager(), nullptr, 16);
+  std::vector<std::string> log;
+  for (const int id : {-1, 1, 3, 7})
+    system.force_generators()[id]["x"] = std::make_shared<RecordingGenerator>("stray", log, Vector3d(100, 0, 0));
+  for (const int i : {0, 2, 4}) {
+    system.force_generators()[i]["x"] =
+        std::make_shared<RecordingGenerator>("body " + std::to_string(i), log, Vector3d(i + 1, 0, 0));
+  }
+  system.update(make_bounds_manager(), nullptr, 16);
+  EXPECT_EQ(log, (std::vector<std::string>{"body 0 saw ( 0 0 0 )", "body 2 saw ( 0 0 0 )", "body 4 saw ( 0 0 0 )"}));
+  for (const int i : {0, 2, 4})
+    EXPECT_EQ(bodies[i]->force().x, i + 1) << i;
+
+  system.force_generators().remove(2);
+  EXPECT_EQ(message_of([&] { system.update(make_bounds_manager(), nullptr, 16); }),
+            "No such ID in force generator registry: 2");
 }
 
 TEST(PhysicsSystemTest, DroppedHandlesReleaseTheirBodiesAtTheNextUpdate) {
@@ -253,6 +286,138 @@ TEST(PhysicsSystemTest, ContactsOfAStep) {
   log.clear();
   system.update(manager, nullptr, 16);
   EXPECT_EQ(log, std::vector<std::string>{"0-1 at 0"});
+}
+
+// Bounds for the pre-check scenes: besides the usual shapes a tiny sphere, a box flat in z and a
+// box of negative size on x (accepted by the bounds manager; its box holds nothing of its shape).
+std::shared_ptr<BoundsManager> make_precheck_bounds_manager() {
+  const std::vector<std::string> names = {"unit", "cube", "dot", "speck", "sheet", "inverted"};
+  const std::vector<std::shared_ptr<Bounds>> bounds = {
+      std::make_shared<SphereBounds>(1),         std::make_shared<AABBBounds>(0.5, 0.5, 0.5),
+      std::make_shared<PointBounds>(),           std::make_shared<SphereBounds>(0.002),
+      std::make_shared<AABBBounds>(0.6, 0.6, 0), std::make_shared<AABBBounds>(-0.05, 0.3, 0.3)};
+  BoundsManager::BoundsGroups groups;
+  std::map<std::string, int> indices;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    groups[names[i]] = {{"default", names[i]}};
+    indices[names[i]] = static_cast<int>(i);
+  }
+  return std::make_shared<BoundsManager>(bounds, groups, indices, std::vector<bool>(names.size(), false));
+}
+
+// Every field of an object-object contact, the numbers exactly.
+std::string exact_text(const Contact& c) {
+  std::ostringstream os;
+  os << std::hexfloat << c.first_object()->physics_id() << "-" << c.second_object()->physics_id() << " maps "
+     << c.first_map_index() << " " << c.second_map_index().value() << " normal " << c.normal() << " points "
+     << c.first_point() << " " << c.second_point() << " time " << c.time();
+  return os.str();
+}
+
+// A body of the group moved in the last step from one point to another.
+std::shared_ptr<NormalPhysicsObject> moved_body(const std::string& group, const Vector3d& from, const Vector3d& to) {
+  auto body = make_body(group, to);
+  body->set_previous_position(from);
+  return body;
+}
+
+// The contacts of the step as found by testing every pair that the broad phase reports, with no
+// pre-check of the swept boxes. Counts the pairs whose boxes the pre-check would have skipped,
+// and the contacts of pairs whose swept boxes do not quite meet.
+struct UncheckedContacts {
+  std::vector<std::string> contacts;
+  int skippable = 0;
+  int apart = 0;
+};
+
+UncheckedContacts contacts_without_precheck(const std::shared_ptr<BoundsManager>& manager,
+                                            const std::vector<std::shared_ptr<NormalPhysicsObject>>& bodies) {
+  UncheckedContacts result;
+  BroadPhase broadPhase(manager, PhysicsSystem::MIN_CELL_SIZE, PhysicsSystem::MAX_CELL_SIZE);
+  for (const auto& body : bodies)
+    broadPhase.insert(body);
+  for (const auto& [first, second] : broadPhase.pairs()) {
+    const ContactBody a = make_contact_body(*manager, *first);
+    const ContactBody b = make_contact_body(*manager, *second);
+    if (!may_touch(a, b)) ++result.skippable;
+    if (const auto contact = find_object_object_contact(*manager, *first, *second)) {
+      result.contacts.push_back(exact_text(*contact));
+      if (!boxes_overlap(a.box, b.box)) ++result.apart;
+    }
+  }
+  return result;
+}
+
+// The physics system skips the test of a pair whose swept boxes lie out of each other's reach, and
+// finds exactly the contacts, in the same order, that testing every reported pair finds: on
+// hand-made scenes at the edge of touching and on crowded random scenes of every kind of shape and
+// path, each followed for several steps by one system.
+TEST(PhysicsSystemTest, SweptBoxPrecheckKeepsEveryContact) {
+  const auto manager = make_precheck_bounds_manager();
+  using Bodies = std::vector<std::shared_ptr<NormalPhysicsObject>>;
+  std::vector<std::pair<std::string, Bodies>> scenes = {
+      // Two points passing 0.015 apart: the test finds a contact (the interior point, the first
+      // support point and the origin count as in line), though their swept boxes do not meet; the
+      // pre-check leaves such pairs within its reach.
+      {"points passing close", {make_body("dot", {0, 0, 0}), moved_body("dot", {0.07, 0.015, 0}, {-0.03, 0.015, 0})}},
+      {"points at rest close", {make_body("dot", {0, 0, 0}), make_body("dot", {-0.0001, 0.0009, 0})}},
+      {"faces touching", {make_body("cube", {0, 0, 0}), make_body("cube", {1, 0, 0})}},
+      {"edges touching", {make_body("cube", {0, 0, 0}), make_body("cube", {1, 1, 0})}},
+      {"sheets stacked", {make_body("sheet", {0, 0, 0}), make_body("sheet", {0.3, 0.2, 0})}},
+      // A box of negative size: its swept box lies 0.05 off the cube's, yet the test finds a
+      // contact, so such bodies always take it.
+      {"inverted box", {make_body("cube", {0, 0, 0}), moved_body("inverted", {-0.5, -0.15, 0.15}, {-0.5, 0, 0})}},
+      {"specks crossing",
+       {moved_body("speck", {-1, 0, 0}, {1, 0, 0}), moved_body("speck", {0, -1, 0.003}, {0, 1, 0.003})}},
+  };
+  std::mt19937 random(29);
+  const std::vector<std::string> groups = {"unit", "cube", "dot", "speck", "sheet", "inverted"};
+  std::uniform_real_distribution<double> coordinate(-3, 3);
+  for (int scene = 0; scene < 40; ++scene) {
+    Bodies bodies;
+    for (int i = 0; i < 60; ++i) {
+      Vector3d to(coordinate(random), coordinate(random), coordinate(random));
+      // Centres on a half-unit lattice make shapes touch exactly and share centres.
+      if (random() % 3 == 0)
+        to = Vector3d(std::round(to.x * 2) / 2, std::round(to.y * 2) / 2, std::round(to.z * 2) / 2);
+      const double reach = std::array<double, 3>{0, 0.05, 2}[random() % 3];
+      std::uniform_real_distribution<double> step(-reach, reach);
+      bodies.push_back(
+          moved_body(groups[random() % groups.size()], to - Vector3d(step(random), step(random), step(random)), to));
+    }
+    scenes.emplace_back("random scene " + std::to_string(scene), bodies);
+  }
+
+  int skippable = 0, apart = 0, contacts = 0;
+  for (const auto& [name, bodies] : scenes) {
+    PhysicsSystem system;
+    std::vector<std::shared_ptr<int>> handles;
+    for (const auto& body : bodies)
+      handles.push_back(system.register_object(body));
+    for (int step = 0; step < 3; ++step) {
+      const UncheckedContacts expected = contacts_without_precheck(manager, bodies);
+      std::vector<std::string> found;
+      for (const auto& contact : system.detect_contacts(manager, nullptr))
+        found.push_back(exact_text(*contact));
+      EXPECT_EQ(found, expected.contacts) << name << ", step " << step;
+      skippable += expected.skippable;
+      apart += expected.apart;
+      contacts += static_cast<int>(expected.contacts.size());
+      // Every body moves on a little for the next step, some of them along a lattice axis.
+      std::uniform_real_distribution<double> shift(-0.3, 0.3);
+      for (const auto& body : bodies) {
+        const Vector3d move = random() % 2 == 0 ? Vector3d(shift(random), shift(random), shift(random))
+                                                : Vector3d(std::round(shift(random) * 10) / 10, 0, 0);
+        body->set_previous_position(body->position());
+        body->set_position(body->position() + move);
+      }
+    }
+  }
+  // The scenes test something: many pairs are skipped, many contacts found, and some contacts lie
+  // beyond swept boxes that do not meet.
+  EXPECT_GT(skippable, 1000);
+  EXPECT_GT(contacts, 1000);
+  EXPECT_GT(apart, 0);
 }
 
 TEST(PhysicsSystemTest, UnknownBoundsEndTheUpdateAfterIntegration) {
