@@ -1,8 +1,9 @@
-// Loading a large generated level headless against reading the same bytes plainly: tens of
+// Loading a large generated level headless against reading the same bytes with read(): tens of
 // thousands of render and collision polygons, a few thousand empty leaves with their visibility
 // table, and a nav dataset of a few thousand links with its path table. Each run reports the
-// loader's seconds, the plain read's seconds, their ratio ("loader_over_plain") and the loader's
-// peak heap use.
+// seconds and minor page faults of the loader and of two plain reads of the file, one into a
+// buffer already touched ("warm_read") and one into freshly mapped memory ("fresh_read"), the
+// loader's time over each, and the loader's peak heap use beside the file's size.
 #include "bench/peak_memory.h"
 
 #include "game/level/level_loader.h"
@@ -15,8 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -161,10 +167,50 @@ const char* const DEFINITIONS = R"(<definitions>
 </definitions>
 )";
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// What one timed step took: wall-clock seconds and the minor page faults it caused.
+struct StepCost {
+  double seconds = 0;
+  double faults = 0;
+
+  StepCost& operator+=(const StepCost& other) {
+    seconds += other.seconds;
+    faults += other.faults;
+    return *this;
+  }
+};
+
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
+template <typename Step> StepCost cost_of(Step&& step) {
+  const long faultsBefore = minor_faults();
+  const auto start = std::chrono::steady_clock::now();
+  step();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return StepCost{seconds, static_cast<double>(minor_faults() - faultsBefore)};
+}
+
+// Reads the whole file with read() into the buffer of its size.
+void read_file_into(const fs::path& path, char* buffer, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) throw std::runtime_error("Could not open " + path.string());
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, buffer + done, size - done);
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (done != size) throw std::runtime_error("Could not read " + path.string());
+}
+
+// Each iteration loads the level (and lets it go), then reads the same bytes twice: into a buffer
+// that is already mapped and touched (the floor of getting the bytes at all), and into fresh
+// anonymous memory that is unmapped again (which also pays for first touching as many pages as the
+// file holds, as anything that keeps the file's content in memory must).
 void BM_LoadLevel(benchmark::State& state) {
   const LevelShape shape{static_cast<int>(state.range(0)), 10, static_cast<int>(state.range(1)), 200};
   const fs::path dir = fs::temp_directory_path() / ("korv_level_bench_" + std::to_string(::getpid()));
@@ -174,37 +220,51 @@ void BM_LoadLevel(benchmark::State& state) {
   std::ofstream(dir / "level-def.xml") << DEFINITIONS;
   korv::LevelLoadSettings settings;
   settings.settingsDirectory = dir;
+  const std::size_t fileBytes = static_cast<std::size_t>(fs::file_size(path));
 
-  double loader = 0, plain = 0;
+  std::vector<char> warmBuffer(fileBytes);
+  read_file_into(path, warmBuffer.data(), fileBytes);
+
+  StepCost loader, warmRead, freshRead;
   std::size_t peak = 0;
   for (auto _ : state) {
     const std::size_t baseline = korv::bench::reset_peak_memory();
-    auto start = std::chrono::steady_clock::now();
-    {
+    loader += cost_of([&] {
       const std::shared_ptr<korv::Level> level = korv::load_level(path.string(), settings);
       benchmark::DoNotOptimize(level.get());
-    }
-    loader += seconds_since(start);
+    });
     peak = std::max(peak, korv::bench::peak_memory_since(baseline));
 
-    start = std::chrono::steady_clock::now();
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    benchmark::DoNotOptimize(bytes.str().size());
-    plain += seconds_since(start);
+    warmRead += cost_of([&] {
+      read_file_into(path, warmBuffer.data(), fileBytes);
+      benchmark::DoNotOptimize(warmBuffer.data());
+    });
+
+    freshRead += cost_of([&] {
+      void* fresh = ::mmap(nullptr, fileBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (fresh == MAP_FAILED) throw std::runtime_error("Could not map a buffer");
+      read_file_into(path, static_cast<char*>(fresh), fileBytes);
+      benchmark::DoNotOptimize(fresh);
+      ::munmap(fresh, fileBytes);
+    });
   }
   const double runs = static_cast<double>(state.iterations());
-  state.counters["loader_seconds"] = loader / runs;
-  state.counters["plain_seconds"] = plain / runs;
-  state.counters["loader_over_plain"] = loader / plain;
+  state.counters["loader_seconds"] = loader.seconds / runs;
+  state.counters["loader_faults"] = loader.faults / runs;
+  state.counters["warm_read_seconds"] = warmRead.seconds / runs;
+  state.counters["warm_read_faults"] = warmRead.faults / runs;
+  state.counters["fresh_read_seconds"] = freshRead.seconds / runs;
+  state.counters["fresh_read_faults"] = freshRead.faults / runs;
+  state.counters["loader_over_warm_read"] = loader.seconds / warmRead.seconds;
+  state.counters["loader_over_fresh_read"] = loader.seconds / freshRead.seconds;
   state.counters["peak_megabytes"] = static_cast<double>(peak) / (1024.0 * 1024.0);
-  state.counters["file_megabytes"] = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
+  state.counters["file_megabytes"] = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
+  state.counters["peak_over_file"] = static_cast<double>(peak) / static_cast<double>(fileBytes);
   fs::remove_all(dir);
 }
 
 // Empty leaves (10 render and 10 collision polygons each) and nav links.
-BENCHMARK(BM_LoadLevel)->Args({3000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadLevel)->Args({3000, 2000})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

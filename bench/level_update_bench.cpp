@@ -7,16 +7,15 @@
 //
 // Loading the level's models makes their textures, so the benchmark opens a small OpenGL window:
 // run it on a display, for instance with xvfb-run.
+#include "bench/gl_window.h"
 #include "engine/util/exception.h"
 #include "engine/util/number_conversion.h"
 #include "engine/util/properties.h"
 #include "engine/util/resource_directories.h"
 #include "game/gui/screen.h"
 #include "game/states/game_state_level.h"
-#include "tests/game/gl_test_window.h"
 #include "world/input/input_state.h"
 
-#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -32,18 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The tests' 800 x 600 OpenGL window, with GLEW and the screen set up as the game does.
-void open_window() {
-  static bool opened = false;
-  if (opened) return;
-  korv::test::open_gl_test_window();
-  if (glewInit() != GLEW_OK) throw korv::Exception("GLEW could not be initialised");
-  korv::Screen& screen = korv::Screen::instance();
-  screen.set_extents(korv::Extents{0, 0, korv::test::GL_TEST_WINDOW_WIDTH, korv::test::GL_TEST_WINDOW_HEIGHT});
-  screen.fit(*screen.own_extents(), nullptr);
-  opened = true;
-}
 
 // The demo level file with guards more copies of its guard, written beside the benchmark.
 fs::path demo_level_with_guards(int guards) {
@@ -86,7 +73,7 @@ fs::path demo_level_with_guards(int guards) {
 
 // The demo level with its guards, loaded through a window for the models' textures.
 std::unique_ptr<korv::GameState_Level> load_demo_level_with_guards(int guards) {
-  open_window();
+  korv::bench::open_gl_window();
   korv::configuration_options().set<std::string>("profile", "default");
   const fs::path level = demo_level_with_guards(guards);
   auto play = std::make_unique<korv::GameState_Level>(level.string());

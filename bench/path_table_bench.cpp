@@ -1,6 +1,7 @@
 // The all-pairs path table against the Boost Graph Library's Floyd–Warshall on the same sparse
 // graphs of the shape nav meshes give (a few edges per link, lengths of a few units). Each run
-// times both and reports the Boost time over ours as "boost_over_ours".
+// times both and reports the Boost time over ours as "boost_over_ours", with the minor page faults
+// of each beside its time: at small sizes first touching the output's pages is much of the cost.
 
 // The Boost Graph Library's edge iterator holds an optional that GCC cannot prove set once inlined.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -16,6 +17,8 @@
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -50,6 +53,12 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 void BM_PathTableAgainstBoost(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<GraphEdge> edges = make_nav_like_graph(n, 7);
@@ -69,19 +78,27 @@ void BM_PathTableAgainstBoost(benchmark::State& state) {
   const korv::AdjacencyTable table(list);
 
   double ours = 0, boost = 0;
+  long oursFaults = 0, boostFaults = 0;
   for (auto _ : state) {
+    long faults = minor_faults();
     auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(korv::build_path_table(table));
     ours += seconds_since(start);
+    oursFaults += minor_faults() - faults;
 
+    faults = minor_faults();
     start = std::chrono::steady_clock::now();
     std::vector<std::vector<float>> distances(size, std::vector<float>(size));
     boost::floyd_warshall_all_pairs_shortest_paths(graph, distances);
     benchmark::DoNotOptimize(distances.data());
     boost += seconds_since(start);
+    boostFaults += minor_faults() - faults;
   }
-  state.counters["ours_s"] = ours / static_cast<double>(state.iterations());
-  state.counters["boost_s"] = boost / static_cast<double>(state.iterations());
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["ours_s"] = ours / runs;
+  state.counters["ours_faults"] = static_cast<double>(oursFaults) / runs;
+  state.counters["boost_s"] = boost / runs;
+  state.counters["boost_faults"] = static_cast<double>(boostFaults) / runs;
   state.counters["boost_over_ours"] = boost / ours;
 }
 BENCHMARK(BM_PathTableAgainstBoost)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korv {
@@ -19,7 +21,7 @@ template <typename T> struct Vector3 {
   Vector3(T x_, T y_, T z_) : x(x_), y(y_), z(z_) {}
 
   // From exactly three component strings, each a whole number.
-  explicit Vector3(const std::vector<std::string>& components) {
+  explicit Vector3(std::span<const std::string_view> components) {
     if (components.size() != 3) throw Exception("Incorrect number of vector components");
     T* const targets[3] = {&x, &y, &z};
     for (int i = 0; i < 3; ++i) {

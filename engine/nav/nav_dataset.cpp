@@ -2,6 +2,7 @@
 
 #include "engine/util/exception.h"
 
+#include <cstdint>
 #include <string>
 
 namespace korv {
@@ -77,8 +78,9 @@ void check_nav_dataset(int mapIndex, const NavDataset& dataset, std::optional<in
                     " links");
   }
   for (int i = 0; i < table.size(); ++i) {
+    const std::int32_t* nexts = table.nexts(i);
     for (int j = 0; j < table.size(); ++j) {
-      const int next = table.entry(i, j).next;
+      const int next = nexts[j];
       if (next != -1 && !within(next, linkCount)) {
         throw Exception(where + "path table entry (" + text(i) + ", " + text(j) + ") has the next link " + text(next) +
                         links);

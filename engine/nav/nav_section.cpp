@@ -3,12 +3,15 @@
 #include "engine/io/blank_tokens.h"
 #include "engine/io/line_readers.h"
 #include "engine/io/output_file.h"
+#include "engine/util/large_array.h"
 #include "engine/util/number_conversion.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 namespace korv {
@@ -16,6 +19,8 @@ namespace korv {
 namespace {
 
 constexpr std::size_t kRecordBytes = 8;
+// Path table records are read this many at a time.
+constexpr std::size_t kChunkRecords = 4096;
 
 void put_u32(char* bytes, std::uint32_t value) {
   for (int k = 0; k < 4; ++k)
@@ -27,6 +32,32 @@ std::uint32_t get_u32(const char* bytes) {
   for (int k = 0; k < 4; ++k)
     value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
   return value;
+}
+
+// The bytes between the stream's read position and its end, when the stream can tell; the
+// position is left where it was.
+std::optional<std::uint64_t> bytes_left(std::istream& is) {
+  const std::istream::pos_type here = is.tellg();
+  if (here == std::istream::pos_type(-1)) return std::nullopt;
+  is.seekg(0, std::ios::end);
+  const std::istream::pos_type end = is.tellg();
+  is.clear();
+  is.seekg(here);
+  if (end == std::istream::pos_type(-1) || end < here || !is) return std::nullopt;
+  return static_cast<std::uint64_t>(end - here);
+}
+
+// Up to count bytes of the stream, fewer when it ends first.
+std::string read_up_to(std::istream& is, std::uint64_t count) {
+  std::string bytes;
+  char buffer[kChunkRecords * kRecordBytes];
+  while (bytes.size() < count) {
+    const std::uint64_t want = std::min<std::uint64_t>(sizeof buffer, count - bytes.size());
+    is.read(buffer, static_cast<std::streamsize>(want));
+    bytes.append(buffer, static_cast<std::size_t>(is.gcount()));
+    if (!is) break;
+  }
+  return bytes;
 }
 
 // Reads the words up to "]" as link indices; the line must hold the "]".
@@ -62,7 +93,7 @@ std::shared_ptr<NavPolygon> parse_nav_polygon_line(const std::string& line) {
 
 void parse_adjacency_entry(const std::string& line, int node, std::vector<AdjacencyList::Edge>& edges) {
   const std::string where = std::to_string(node);
-  const std::vector<std::string> tokens = split_at_blanks(line);
+  const std::vector<std::string_view> tokens = split_at_blanks(line);
   if (tokens.empty()) throw Exception("Missing adjacency list entry " + where);
   if ((tokens.size() - 1) % 4 != 0) throw Exception("Bad adjacency list entry " + where);
   if (to_number<int>(tokens[0], "The first token in the adjacency list entry was not an integer") != node) {
@@ -132,27 +163,49 @@ std::shared_ptr<PathTable> load_path_table(std::istream& is) {
   const int size = to_number<int>(line, "The path table size was not an integer");
   if (size < 0) throw Exception("The path table size is negative");
 
-  // Read by count in chunks, from the same stream as the lines: a record byte may be a line feed,
-  // and a size larger than the data fails on the missing bytes, not on a huge allocation first.
+  // The records are read by count, from the same stream as the lines (a record byte may be a line
+  // feed), and decoded straight into the table's arrays. A table cut short fails as a missing
+  // newline after it.
+  const std::string cutShort = "Expected newline after path table";
   const std::uint64_t recordCount = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(size);
-  constexpr std::uint64_t kChunkRecords = 4096;
-  std::vector<PathTable::Entry> entries;
-  entries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(recordCount, kChunkRecords)));
-  char buffer[kChunkRecords * kRecordBytes];
-  for (std::uint64_t done = 0; done < recordCount;) {
-    const std::uint64_t records = std::min(kChunkRecords, recordCount - done);
-    const std::streamsize bytes = static_cast<std::streamsize>(records * kRecordBytes);
-    if (!is.read(buffer, bytes)) throw Exception("Expected newline after path table");
-    for (std::uint64_t r = 0; r < records; ++r) {
-      const char* record = buffer + r * kRecordBytes;
-      entries.push_back(
-          PathTable::Entry{std::bit_cast<float>(get_u32(record + 4)), static_cast<std::int32_t>(get_u32(record))});
+  const std::size_t n = static_cast<std::size_t>(size);
+  const auto decode = [](const char* bytes, std::size_t records, float* costs, std::int32_t* nexts) {
+    for (std::size_t r = 0; r < records; ++r) {
+      const char* record = bytes + r * kRecordBytes;
+      nexts[r] = static_cast<std::int32_t>(get_u32(record));
+      costs[r] = std::bit_cast<float>(get_u32(record + 4));
     }
-    done += records;
+  };
+
+  const std::optional<std::uint64_t> left = bytes_left(is);
+  std::string unsized;
+  if (left) {
+    // A size whose records the stream does not hold is refused before anything is allocated.
+    if (recordCount > *left / kRecordBytes) throw Exception(cutShort);
+  } else {
+    // The stream's length cannot be known: the records are read first, into storage that grows
+    // only with the bytes actually there.
+    if (recordCount > std::numeric_limits<std::size_t>::max() / kRecordBytes) throw Exception(cutShort);
+    unsized = read_up_to(is, recordCount * kRecordBytes);
+    if (unsized.size() != recordCount * kRecordBytes) throw Exception(cutShort);
   }
-  if (is.get() != '\n') throw Exception("Expected newline after path table");
+
+  LargeArray<float> costs(n * n);
+  LargeArray<std::int32_t> nexts(n * n);
+  if (!left) {
+    decode(unsized.data(), n * n, costs.data(), nexts.data());
+  } else {
+    char buffer[kChunkRecords * kRecordBytes];
+    for (std::size_t done = 0; done < n * n;) {
+      const std::size_t records = std::min(kChunkRecords, n * n - done);
+      if (!is.read(buffer, static_cast<std::streamsize>(records * kRecordBytes))) throw Exception(cutShort);
+      decode(buffer, records, costs.data() + done, nexts.data() + done);
+      done += records;
+    }
+  }
+  if (is.get() != '\n') throw Exception(cutShort);
   read_checked_line(is, "}");
-  return std::make_shared<PathTable>(size, std::move(entries));
+  return std::make_shared<PathTable>(size, std::move(costs), std::move(nexts));
 }
 
 std::shared_ptr<NavManager> load_nav_section(std::istream& is, std::optional<int> collisionPolygonCount) {

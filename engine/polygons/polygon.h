@@ -6,6 +6,7 @@
 #include "engine/polygons/vertex_types.h"
 #include "engine/util/exception.h"
 
+#include <utility>
 #include <vector>
 
 namespace korv {
@@ -19,7 +20,8 @@ public:
 
   // The normal points towards a viewer who sees the first three vertices counter-clockwise; no
   // other vertex is looked at, and neither planarity nor convexity is checked.
-  Polygon(const std::vector<Vertex>& vertices, const AuxData& auxData) : m_vertices(vertices), m_auxData(auxData) {
+  Polygon(std::vector<Vertex> vertices, AuxData auxData)
+      : m_vertices(std::move(vertices)), m_auxData(std::move(auxData)) {
     if (m_vertices.size() < 3) throw InvalidParameterException("A polygon must have at least 3 vertices");
     const Vector3d& p0 = position_of(m_vertices[0]);
     const Vector3d& p1 = position_of(m_vertices[1]);

@@ -6,6 +6,7 @@
 // per vertex from the token count, so every vertex of a line has the same number of tokens.
 #pragma once
 
+#include "engine/io/blank_tokens.h"
 #include "engine/io/line_readers.h"
 #include "engine/util/exception.h"
 #include "engine/util/number_conversion.h"
@@ -13,43 +14,49 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korv {
 
-// The pieces of a polygon line before conversion.
+// The pieces of a polygon line before conversion, as views into the line.
 struct PolygonLineParts {
   int vertexCount = 0;
   // The text after the last ")" and the character behind it, trimmed.
-  std::string auxText;
-  // The text from after the first blank up to and including the last ")", split at blanks.
-  std::vector<std::string> vertexTokens;
+  std::string_view auxText;
+  // The text from after the first blank up to and including the last ")".
+  std::string_view vertexText;
 };
 
 // Splits a trimmed, non-empty polygon line; throws "Bad input on line " + k (no blank, no ")", or
 // fewer than two characters after the last one) or "Bad vertex count on line " + k.
-PolygonLineParts split_polygon_line(const std::string& lineNumberText, const std::string& line);
+PolygonLineParts split_polygon_line(const std::string& lineNumberText, std::string_view line);
 
 // Reads auxiliary data from its whole text; false when the text does not read as the type, ends
 // early or leaves characters over.
-template <typename AuxData> bool read_auxiliary_text(const std::string& text, AuxData& data) {
-  std::istringstream is(text);
+template <typename AuxData> bool read_auxiliary_text(std::string_view text, AuxData& data) {
+  std::istringstream is{std::string(text)};
   is >> std::noskipws >> data;
   if (is.fail()) return false;
   return is.peek() == std::istringstream::traits_type::eof();
 }
 
 // A texture name is its text.
-inline bool read_auxiliary_text(const std::string& text, std::string& data) {
+inline bool read_auxiliary_text(std::string_view text, std::string& data) {
   data = text;
   return true;
 }
 
-// Parses one trimmed, non-empty polygon line; lineNumberText is used in the messages only.
+// Parses one trimmed, non-empty polygon line; lineNumberText is used in the messages only. The
+// vertex text's words are put into words (views into the line), whose storage a reader of many
+// lines passes in again for each.
 template <typename Poly>
-std::shared_ptr<Poly> parse_polygon_line(const std::string& lineNumberText, const std::string& line) {
+std::shared_ptr<Poly> parse_polygon_line(const std::string& lineNumberText, std::string_view line,
+                                         std::vector<std::string_view>& words) {
   using Vertex = typename Poly::VertexType;
   const PolygonLineParts parts = split_polygon_line(lineNumberText, line);
 
@@ -57,21 +64,29 @@ std::shared_ptr<Poly> parse_polygon_line(const std::string& lineNumberText, cons
   if (!read_auxiliary_text(parts.auxText, auxData)) throw Exception("Bad auxiliary data on line " + lineNumberText);
 
   // The count is checked before it divides anything.
-  const std::string badVertexData = "Bad vertex data on line " + lineNumberText;
-  if (parts.vertexCount < 1) throw Exception(badVertexData);
+  const auto badVertexData = [&lineNumberText] { return Exception("Bad vertex data on line " + lineNumberText); };
+  if (parts.vertexCount < 1) throw badVertexData();
+  split_at_blanks(parts.vertexText, words);
   const std::size_t count = static_cast<std::size_t>(parts.vertexCount);
-  const std::size_t tokensPerVertex = parts.vertexTokens.size() / count;
-  if (tokensPerVertex < 3) throw Exception(badVertexData);
+  const std::size_t wordsPerVertex = words.size() / count;
+  if (wordsPerVertex < 3) throw badVertexData();
 
-  // At least three tokens per vertex bound count by the line's length, so nothing huge is made.
+  // At least three words per vertex bound count by the line's length, so nothing huge is made.
   std::vector<Vertex> vertices;
+  vertices.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const auto first = parts.vertexTokens.begin() + i * tokensPerVertex;
-    const auto last = first + tokensPerVertex - 1;
-    if (*first != "(" || *last != ")") throw Exception(badVertexData);
-    vertices.emplace_back(std::vector<std::string>(first + 1, last));
+    const std::span<const std::string_view> vertex(words.data() + i * wordsPerVertex, wordsPerVertex);
+    if (vertex.front() != "(" || vertex.back() != ")") throw badVertexData();
+    vertices.emplace_back(vertex.subspan(1, wordsPerVertex - 2));
   }
-  return std::make_shared<Poly>(vertices, auxData);
+  return std::make_shared<Poly>(std::move(vertices), std::move(auxData));
+}
+
+// Parses one trimmed, non-empty polygon line; lineNumberText is used in the messages only.
+template <typename Poly>
+std::shared_ptr<Poly> parse_polygon_line(const std::string& lineNumberText, std::string_view line) {
+  std::vector<std::string_view> words;
+  return parse_polygon_line<Poly>(lineNumberText, line, words);
 }
 
 // Reads count polygon lines (none when count is 0 or less), numbered from 1 for the messages.
@@ -79,11 +94,12 @@ std::shared_ptr<Poly> parse_polygon_line(const std::string& lineNumberText, cons
 template <typename Poly>
 void load_polygon_lines(std::vector<std::shared_ptr<Poly>>& polygons, std::istream& is, int count) {
   std::string line;
+  std::vector<std::string_view> words;
   for (int k = 1; k <= count; ++k) {
     if (!std::getline(is, line)) return;
-    line = trim_whitespace(line);
-    if (line.empty()) continue;
-    polygons.push_back(parse_polygon_line<Poly>(std::to_string(k), line));
+    const std::string_view trimmed = trim_whitespace_view(line);
+    if (trimmed.empty()) continue;
+    polygons.push_back(parse_polygon_line<Poly>(std::to_string(k), trimmed, words));
   }
 }
 

@@ -6,7 +6,9 @@
 #include "engine/math/vector3.h"
 
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korv {
@@ -22,7 +24,7 @@ struct TexturedVector3d : Vector3d {
   TexturedVector3d(double x_, double y_, double z_, double u_, double v_) : Vector3d(x_, y_, z_), u(u_), v(v_) {}
 
   // From exactly five component strings (x y z u v), each a whole number.
-  explicit TexturedVector3d(const std::vector<std::string>& components);
+  explicit TexturedVector3d(std::span<const std::string_view> components);
 };
 
 // "( x y z u v )" in the stream's current number format.
@@ -37,7 +39,7 @@ struct TexturedLitVector3d : Vector3d {
       : Vector3d(x_, y_, z_), u(u_), v(v_), lu(lu_), lv(lv_) {}
 
   // From exactly seven component strings (x y z u v lu lv), each a whole number.
-  explicit TexturedLitVector3d(const std::vector<std::string>& components);
+  explicit TexturedLitVector3d(std::span<const std::string_view> components);
 };
 
 } // namespace korv

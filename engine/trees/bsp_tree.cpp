@@ -10,12 +10,14 @@ namespace korv {
 
 namespace {
 
-std::shared_ptr<BSPNode> parse_bsp_leaf_line(const std::vector<std::string>& tokens, int position, bool solid) {
+std::shared_ptr<BSPNode> parse_bsp_leaf_line(std::span<const std::string_view> tokens, int position, bool solid) {
   if (solid) return BSPLeaf::make_solid_leaf(position);
-  const std::string where = std::to_string(position);
-  if (tokens.size() < 6 || tokens[4] != "[" || tokens.back() != "]") throw Exception("Bad empty leaf node: " + where);
+  if (tokens.size() < 6 || tokens[4] != "[" || tokens.back() != "]") {
+    throw Exception("Bad empty leaf node: " + std::to_string(position));
+  }
   // The count is checked for being a number only; the indices are the tokens between the brackets.
-  to_number<int>(tokens[3], "The leaf polygon count is not a number: " + where);
+  to_number<int>(tokens[3],
+                 [position] { return "The leaf polygon count is not a number: " + std::to_string(position); });
   return BSPLeaf::make_empty_leaf(position, parse_polygon_index_list(tokens, 5, tokens.size() - 1, position));
 }
 
@@ -43,11 +45,12 @@ std::shared_ptr<BSPTree> BSPTree::load_postorder_text(std::istream& is) {
   // The list grows with the lines actually read: a count larger than the text fails on the
   // missing lines, not on a huge allocation.
   std::vector<std::shared_ptr<BSPNode>> nodes;
+  std::vector<std::string_view> tokens;
   for (int i = 0; i < count; ++i) {
-    read_line(is, line, "BSP node " + std::to_string(i));
-    const std::vector<std::string> tokens = split_at_blanks(line);
+    read_line(is, line, [i] { return "BSP node " + std::to_string(i); });
+    split_at_blanks(line, tokens);
     if (tokens.size() < 2) throw Exception("Bad BSP node: " + std::to_string(i));
-    const std::string& kind = tokens[1];
+    const std::string_view kind = tokens[1];
     if (kind == "E" || kind == "S") {
       nodes.push_back(parse_bsp_leaf_line(tokens, i, kind == "S"));
     } else if (kind == "B") {

@@ -4,11 +4,14 @@
 
 namespace korv {
 
-BranchLine parse_branch_line(const std::vector<std::string>& tokens, int position, int nodeCount) {
-  const std::string where = std::to_string(position);
-  if (tokens.size() != 11 || tokens[5] != "(" || tokens[10] != ")") throw Exception("Bad branch node: " + where);
+BranchLine parse_branch_line(std::span<const std::string_view> tokens, int position, int nodeCount) {
+  if (tokens.size() != 11 || tokens[5] != "(" || tokens[10] != ")") {
+    throw Exception("Bad branch node: " + std::to_string(position));
+  }
 
-  const std::string valueMessage = "One of the values was not a number in branch node: " + where;
+  const auto valueMessage = [position] {
+    return "One of the values was not a number in branch node: " + std::to_string(position);
+  };
   BranchLine branch;
   branch.left = to_number<int>(tokens[2], valueMessage);
   branch.right = to_number<int>(tokens[3], valueMessage);
@@ -17,7 +20,7 @@ BranchLine parse_branch_line(const std::vector<std::string>& tokens, int positio
 
   for (const int child : {branch.left, branch.right}) {
     if (child < 0 || child >= nodeCount) {
-      throw Exception("A child node index is outside the node list in branch node: " + where);
+      throw Exception("A child node index is outside the node list in branch node: " + std::to_string(position));
     }
   }
   return branch;
@@ -36,10 +39,11 @@ void write_polygon_index_list(std::ostream& os, const std::vector<int>& polygonI
   os << ']';
 }
 
-std::vector<int> parse_polygon_index_list(const std::vector<std::string>& tokens, std::size_t first, std::size_t last,
+std::vector<int> parse_polygon_index_list(std::span<const std::string_view> tokens, std::size_t first, std::size_t last,
                                           int position) {
-  const std::string message = "A polygon index is not a number in leaf: " + std::to_string(position);
+  const auto message = [position] { return "A polygon index is not a number in leaf: " + std::to_string(position); };
   std::vector<int> indices;
+  indices.reserve(last > first ? last - first : 0);
   for (std::size_t k = first; k < last; ++k)
     indices.push_back(to_number<int>(tokens[k], message));
   return indices;

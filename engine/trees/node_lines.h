@@ -7,7 +7,9 @@
 
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korv {
@@ -21,12 +23,12 @@ struct BranchLine {
 
 // Reads the tokens of a branch line at the given position among the node lines. Refuses a child
 // outside the node list of nodeCount nodes; whether the children are already read is the caller's.
-BranchLine parse_branch_line(const std::vector<std::string>& tokens, int position, int nodeCount);
+BranchLine parse_branch_line(std::span<const std::string_view> tokens, int position, int nodeCount);
 
 // The branch of a branch line whose children must already stand in nodes (postorder), else
 // throws postorderMessage.
 template <typename Branch, typename Node>
-std::shared_ptr<Node> make_branch_node(const std::vector<std::string>& tokens, int position, int nodeCount,
+std::shared_ptr<Node> make_branch_node(std::span<const std::string_view> tokens, int position, int nodeCount,
                                        const std::vector<std::shared_ptr<Node>>& nodes,
                                        const std::string& postorderMessage) {
   const BranchLine line = parse_branch_line(tokens, position, nodeCount);
@@ -45,7 +47,7 @@ void write_polygon_index_list(std::ostream& os, const std::vector<int>& polygonI
 
 // Reads the polygon indices between the brackets at tokens first to last-1 (message
 // "A polygon index is not a number in leaf: " + position).
-std::vector<int> parse_polygon_index_list(const std::vector<std::string>& tokens, std::size_t first, std::size_t last,
+std::vector<int> parse_polygon_index_list(std::span<const std::string_view> tokens, std::size_t first, std::size_t last,
                                           int position);
 
 } // namespace korv

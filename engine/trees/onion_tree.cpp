@@ -10,24 +10,24 @@ namespace korv {
 
 namespace {
 
-std::shared_ptr<OnionNode> parse_onion_leaf_line(const std::vector<std::string>& tokens, int position, int mapCount) {
-  const std::string where = std::to_string(position);
+std::shared_ptr<OnionNode> parse_onion_leaf_line(std::span<const std::string_view> tokens, int position, int mapCount) {
+  const auto where = [position] { return std::to_string(position); };
   if (tokens.size() < 8 || tokens[1] != "(" || tokens[3] != ")" || tokens[6] != "[" || tokens.back() != "]") {
-    throw Exception("Bad leaf node: " + where);
+    throw Exception("Bad leaf node: " + where());
   }
-  const std::string& descriptor = tokens[2];
+  const std::string_view descriptor = tokens[2];
   if (descriptor.size() != static_cast<std::size_t>(mapCount))
-    throw Exception("Bad leaf solidity descriptor: " + where);
+    throw Exception("Bad leaf solidity descriptor: " + where());
   boost::dynamic_bitset<> solidity(descriptor.size());
   for (std::size_t m = 0; m < descriptor.size(); ++m) {
     if (descriptor[m] == '1') {
       solidity.set(m);
     } else if (descriptor[m] != '0') {
-      throw Exception("Bad leaf solidity descriptor: " + where);
+      throw Exception("Bad leaf solidity descriptor: " + where());
     }
   }
   // The count is checked for being a number only; the indices are the tokens between the brackets.
-  to_number<int>(tokens[5], "The leaf polygon count is not a number: " + where);
+  to_number<int>(tokens[5], [&where] { return "The leaf polygon count is not a number: " + where(); });
   return std::make_shared<OnionLeaf>(position, solidity,
                                      parse_polygon_index_list(tokens, 7, tokens.size() - 1, position));
 }
@@ -68,9 +68,10 @@ std::shared_ptr<OnionTree> OnionTree::load_postorder_text(std::istream& is) {
   // The list grows with the lines actually read: a count larger than the text fails on the
   // missing lines, not on a huge allocation.
   std::vector<std::shared_ptr<OnionNode>> nodes;
+  std::vector<std::string_view> tokens;
   for (int i = 0; i < count; ++i) {
-    read_line(is, line, "onion node " + std::to_string(i));
-    const std::vector<std::string> tokens = split_at_blanks(line);
+    read_line(is, line, [i] { return "onion node " + std::to_string(i); });
+    split_at_blanks(line, tokens);
     if (tokens.size() < 2) throw Exception("Bad onion node: " + std::to_string(i));
     if (tokens[1] == "B") {
       nodes.push_back(make_branch_node<OnionBranch>(

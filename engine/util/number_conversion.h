@@ -5,6 +5,7 @@
 
 #include "engine/util/exception.h"
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,14 @@ template <> std::optional<double> parse_whole_number<double>(std::string_view to
 template <typename T> T to_number(std::string_view token, const std::string& message) {
   const std::optional<T> value = parse_whole_number<T>(token);
   if (!value) throw Exception(message);
+  return *value;
+}
+
+// The same, with the message made by the caller's function only when the conversion fails, for
+// readers that convert many tokens under messages that name their line.
+template <typename T, std::invocable MakeMessage> T to_number(std::string_view token, MakeMessage&& make_message) {
+  const std::optional<T> value = parse_whole_number<T>(token);
+  if (!value) throw Exception(make_message());
   return *value;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,16 @@ BitmapFont::BitmapFont(const std::string& family) : m_file(resolve_font_face(fam
 const GlyphBitmap& BitmapFont::glyph(int c) const {
   if (c < FIRST_GLYPH || c > LAST_GLYPH) throw InvalidParameterException("No glyph for character " + std::to_string(c));
   return m_glyphs[c - FIRST_GLYPH];
+}
+
+std::shared_ptr<const BitmapFont> shared_bitmap_font(const std::string& family) {
+  // Every font is made at the one line height, so the family alone names it.
+  static std::map<std::string, std::shared_ptr<const BitmapFont>> fonts;
+  const auto found = fonts.find(family);
+  if (found != fonts.end()) return found->second;
+  auto font = std::make_shared<const BitmapFont>(family);
+  fonts.emplace(family, font);
+  return font;
 }
 
 std::pair<int, int> BitmapFont::text_extent(const std::string& text) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,8 @@ struct GlyphBitmap {
   int row_bytes() const { return (width + 7) / 8; }
   // Whether the pixel (x, y) is set, y counted upwards from the bottom row.
   bool pixel(int x, int y) const;
+
+  bool operator==(const GlyphBitmap&) const = default;
 };
 
 // The glyphs of characters 32..127 of one face at the line height, with the face's ascent and
@@ -81,5 +84,11 @@ private:
   int m_descent = 0;
   std::array<GlyphBitmap, LAST_GLYPH - FIRST_GLYPH + 1> m_glyphs;
 };
+
+// The font of the family, rasterised the first time the family is asked for and then kept for the
+// life of the process, as fontconfig's configuration is: every later call returns the same font.
+// A font that cannot be built is not kept, so the next call tries again. Holds no OpenGL object,
+// so the font serves every context.
+std::shared_ptr<const BitmapFont> shared_bitmap_font(const std::string& family);
 
 } // namespace korv

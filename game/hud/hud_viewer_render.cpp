@@ -34,7 +34,8 @@ void HUDViewer::render_ammo(int height) {
   try {
     const std::optional<std::string> text = ammo_text(*m_level->object_manager());
     if (!text) return;
-    // The font and its lists are built for this frame and let go of at its end.
+    // The renderer's lists are built for this frame, from the face's font that the process keeps
+    // (rasterised once), and deleted at its end.
     const TextRenderer renderer("Impact");
     const int textHeight = renderer.text_extent(*text).second;
     renderer.render(20, height - 20 - textHeight, TextColour{1, 1, 1}, *text);

@@ -12,7 +12,7 @@ constexpr GLsizei LIST_COUNT = 128;
 
 } // namespace
 
-TextRenderer::TextRenderer(const std::string& face) : m_font(face) {
+TextRenderer::TextRenderer(const std::string& face) : m_font(shared_bitmap_font(face)) {
   m_listBase = glGenLists(LIST_COUNT);
   if (m_listBase == 0) throw Exception(TEXT_RENDERER_FAILURE);
 
@@ -24,7 +24,7 @@ TextRenderer::TextRenderer(const std::string& face) : m_font(face) {
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
   for (int c = FIRST_GLYPH; c <= LAST_GLYPH; ++c) {
-    const GlyphBitmap& glyph = m_font.glyph(c);
+    const GlyphBitmap& glyph = m_font->glyph(c);
     glNewList(m_listBase + c, GL_COMPILE);
     glBitmap(glyph.width, glyph.rows, static_cast<GLfloat>(-glyph.left), static_cast<GLfloat>(glyph.rows - glyph.top),
              static_cast<GLfloat>(glyph.advance), 0, glyph.bits.empty() ? nullptr : glyph.bits.data());

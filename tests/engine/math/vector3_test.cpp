@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace korv {
 namespace {
@@ -79,7 +81,7 @@ TEST(Vector3Test, StreamInput) {
 
 TEST(Vector3Test, FromComponentStrings) {
   struct Case {
-    std::vector<std::string> components;
+    std::vector<std::string_view> components;
     std::string message; // empty: accepted
   };
   const std::vector<Case> cases = {

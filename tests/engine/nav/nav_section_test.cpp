@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <sstream>
+#include <streambuf>
+#include <utility>
 
 namespace korv {
 namespace {
@@ -153,6 +155,38 @@ TEST(NavSectionTest, PathTableRecordsAreRawLittleEndianBytes) {
   EXPECT_EQ(read->entry(1, 0).next, -1);
   EXPECT_EQ(read->entry(1, 1).next, 0x0A0A0A0A);
   EXPECT_EQ(record(-1, kNone), std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x4F", 8));
+}
+
+// A stream over text that cannot seek, as a pipe cannot: its length is not known beforehand.
+class UnseekableText : public std::streambuf {
+public:
+  explicit UnseekableText(std::string text) : m_text(std::move(text)) {
+    setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
+  }
+
+private:
+  std::string m_text;
+};
+
+TEST(NavSectionTest, PathTablesReadFromStreamsThatCannotSeek) {
+  const std::string records = record(3, 0.5f) + record(-1, kNone) + record('\n', 2) + record(1, 0);
+  UnseekableText text("PathTable\n{\n2\n" + records + "\n}\n");
+  std::istream is(&text);
+  ASSERT_EQ(is.tellg(), std::istream::pos_type(-1));
+  const std::shared_ptr<PathTable> table = load_path_table(is);
+  ASSERT_EQ(table->size(), 2);
+  EXPECT_EQ(table->entry(0, 0).next, 3);
+  EXPECT_EQ(table->entry(0, 0).cost, 0.5f);
+  EXPECT_EQ(table->entry(0, 1).cost, kNone);
+  EXPECT_EQ(table->entry(1, 0).next, '\n');
+  EXPECT_EQ(table->entry(1, 1).cost, 0);
+
+  for (const std::string& cut : {"PathTable\n{\n2\n" + records.substr(0, 31),
+                                 "PathTable\n{\n2000000000\n" + records + "\n}\n", "PathTable\n{\n2\n" + records}) {
+    UnseekableText shortText(cut);
+    std::istream shortStream(&shortText);
+    EXPECT_EQ(message_of([&] { load_path_table(shortStream); }), "Expected newline after path table");
+  }
 }
 
 TEST(NavSectionTest, BlockRefusals) {

@@ -10,6 +10,8 @@
 
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace korv {
 namespace {
@@ -30,26 +32,26 @@ template <typename T> std::optional<T> read_whole(const std::string& text) {
 }
 
 TEST(VertexTypesTest, ConstructFromComponentStrings) {
-  const TexturedVector3d t(std::vector<std::string>{"1", "2", "3", "0.5", "-1"});
+  const TexturedVector3d t(std::vector<std::string_view>{"1", "2", "3", "0.5", "-1"});
   EXPECT_EQ(t.z, 3);
   EXPECT_EQ(t.u, 0.5);
   EXPECT_EQ(t.v, -1);
   EXPECT_EQ(text_of(t), "( 1 2 3 0.5 -1 )");
-  const TexturedLitVector3d lit(std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"});
+  const TexturedLitVector3d lit(std::vector<std::string_view>{"1", "2", "3", "4", "5", "6", "7"});
   EXPECT_EQ(lit.lu, 6);
   EXPECT_EQ(lit.lv, 7);
   EXPECT_EQ(position_of(lit).y, 2);
 
   EXPECT_EQ(message_of([] {
-              TexturedVector3d(std::vector<std::string>{"1", "2", "3", "4"});
+              TexturedVector3d(std::vector<std::string_view>{"1", "2", "3", "4"});
             }),
             "Incorrect number of vector components");
   EXPECT_EQ(message_of([] {
-              TexturedLitVector3d(std::vector<std::string>{"1", "2", "3", "4", "5"});
+              TexturedLitVector3d(std::vector<std::string_view>{"1", "2", "3", "4", "5"});
             }),
             "Incorrect number of vector components");
   EXPECT_EQ(message_of([] {
-              TexturedVector3d(std::vector<std::string>{"1", "2", "3", "4", "5x"});
+              TexturedVector3d(std::vector<std::string_view>{"1", "2", "3", "4", "5x"});
             }),
             "One of the vector components is not a number");
 }

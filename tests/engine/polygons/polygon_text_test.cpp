@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <sstream>
 
 namespace korv {
@@ -101,6 +103,68 @@ TEST(PolygonTextTest, LineErrors) {
   EXPECT_EQ(
       message_of([&] { parse_polygon_line<TexPoly>("1", "3 ( 0 0 0 0 0 ) ( 1 0 0 0 0 ) ( 0 1 0 0 0 ) name (x)"); }),
       "Bad input on line 1");
+}
+
+std::array<double, 3> xyz(const Vector3d& v) { return {v.x, v.y, v.z}; }
+
+// Numbers are whole tokens as a stream reads them, words are split at blanks only, and a line read
+// from a section is trimmed first: what each of these edges gives.
+TEST(PolygonTextTest, NumberAndBlankEdges) {
+  struct Case {
+    std::string line;
+    // The first vertex read, or the message of the refusal.
+    std::optional<Vector3d> first;
+    std::string message;
+  };
+  const std::string rest = " ( 1 0 0 ) ( 0 1 0 ) [ 0 1 ]";
+  const std::vector<Case> cases = {
+      {"3 ( 0 0 0 )" + rest, Vector3d(0, 0, 0), ""},
+      {"+3 ( 0 0 0 )" + rest, Vector3d(0, 0, 0), ""},
+      {"03 ( 0 0 0 )" + rest, Vector3d(0, 0, 0), ""},
+      {"3  (  0   0 0 )  ( 1 0 0 )   ( 0 1 0 )  [ 0 1 ]", Vector3d(0, 0, 0), ""},
+      {"3 ( +2 -0 1e5 )" + rest, Vector3d(2, 0, 100000), ""},
+      {"3 ( 1. .5 1E-3 )" + rest, Vector3d(1, 0.5, 0.001), ""},
+      {"3 ( 0 0 0 )" + rest + "  ", Vector3d(0, 0, 0), ""},
+      {" 3 ( 0 0 0 )" + rest, std::nullopt, "Bad vertex count on line 5"},
+      {"0x3 ( 0 0 0 )" + rest, std::nullopt, "Bad vertex count on line 5"},
+      {"3e0 ( 0 0 0 )" + rest, std::nullopt, "Bad vertex count on line 5"},
+      {"++3 ( 0 0 0 )" + rest, std::nullopt, "Bad vertex count on line 5"},
+      {"+ 3 ( 0 0 0 )" + rest, std::nullopt, "Bad vertex count on line 5"},
+      {"3 ( 0x10 0 0 )" + rest, std::nullopt, "One of the vector components is not a number"},
+      {"3 ( inf 0 0 )" + rest, std::nullopt, "One of the vector components is not a number"},
+      {"3 ( 0 nan 0 )" + rest, std::nullopt, "One of the vector components is not a number"},
+      {"3 ( 0 0 -inf )" + rest, std::nullopt, "One of the vector components is not a number"},
+      {"3 ( 0 0 1e5x )" + rest, std::nullopt, "One of the vector components is not a number"},
+      {"3 ( 0 0 1,5 )" + rest, std::nullopt, "One of the vector components is not a number"},
+      {"3 ( 0 0 +-1 )" + rest, std::nullopt, "One of the vector components is not a number"},
+      {"3 ( 0 0 0\t) ( 1 0 0 ) ( 0 1 0 ) [ 0 1 ]", std::nullopt, "Bad vertex data on line 5"},
+      {"3 (\t0 0 0 )" + rest, std::nullopt, "Bad vertex data on line 5"},
+      {"3 ( 0 0 0 )\t( 1 0 0 ) ( 0 1 0 ) [ 0 1 ]", std::nullopt, "Bad vertex data on line 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::shared_ptr<ColPoly> polygon;
+    const std::string message = message_of([&] { polygon = parse_polygon_line<ColPoly>("5", c.line); });
+    if (!c.first) {
+      EXPECT_EQ(message, c.message);
+      continue;
+    }
+    ASSERT_EQ(message, "no exception");
+    ASSERT_EQ(polygon->vertices().size(), 3u);
+    EXPECT_EQ(xyz(polygon->vertices()[0]), xyz(*c.first));
+    EXPECT_EQ(xyz(polygon->vertices()[2]), xyz(Vector3d(0, 1, 0)));
+    EXPECT_EQ(polygon->auxiliary_data(), ColPolyAuxData(0, true));
+  }
+
+  // In a section the line is trimmed of blanks, tabs and carriage returns at both ends first.
+  for (const std::string& padded : {"  3 ( 0 0 1 )" + rest + " \t\r", "\t3 ( 0 0 1 )" + rest + "\r"}) {
+    SCOPED_TRACE(padded);
+    std::istringstream is(padded + "\n");
+    std::vector<std::shared_ptr<ColPoly>> polygons;
+    load_polygon_lines(polygons, is, 1);
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_EQ(xyz(polygons[0]->vertices()[0]), xyz(Vector3d(0, 0, 1)));
+  }
 }
 
 template <typename Poly>

@@ -129,6 +129,43 @@ TEST(BSPTreeTest, Refusals) {
     EXPECT_EQ(message_of([&] { read_bsp_tree(c.body); }), c.message) << c.body;
 }
 
+// Node lines are split at blanks only, and their numbers are whole tokens as a stream reads them.
+TEST(BSPTreeTest, NumberAndBlankEdgesOfNodeLines) {
+  const std::shared_ptr<BSPTree> tree =
+      read_bsp_tree("3\n  0 E 2 +2 [  +1 02 ] \n1 S 2\n2  B +0  +1 -1 ( 1e0 -0 0 +2.5 )  \n");
+  EXPECT_EQ(tree->leaf(0).polygon_indices(), (std::vector<int>{1, 2}));
+  const Plane& splitter = *tree->root()->as_branch()->splitter();
+  EXPECT_EQ(splitter.a(), 1);
+  EXPECT_EQ(splitter.d(), 2.5);
+
+  const std::string leaves = "3\n0 S 2\n1 S 2\n";
+  const std::string value = "One of the values was not a number in branch node: 2";
+  struct Case {
+    std::string body;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {leaves + "2 B 0 1 -1 ( 0x1 0 0 0 )\n", value},
+      {leaves + "2 B 0 1 -1 ( inf 0 0 0 )\n", value},
+      {leaves + "2 B 0 1 -1 ( 1 nan 0 0 )\n", value},
+      {leaves + "2 B 0 1 -1 ( 1 0 0 1e5x )\n", value},
+      {leaves + "2 B 0x0 1 -1 ( 1 0 0 0 )\n", value},
+      {leaves + "2 B 0 1e0 -1 ( 1 0 0 0 )\n", value},
+      {leaves + "2 B 0 ++1 -1 ( 1 0 0 0 )\n", value},
+      {leaves + "2 B 0 1 -1\t( 1 0 0 0 )\n", "Bad branch node: 2"},
+      {leaves + "2 B 0 1 -1 ( 1\t0 0 0 )\n", "Bad branch node: 2"},
+      {"3\n0\tS 2\n1 S 2\n2 B 0 1 -1 ( 1 0 0 0 )\n",
+       "The BSP nodes are not stored in postorder: the child nodes for this branch have not yet been loaded"},
+      {"1\n0 E -1 1 [ 0x1 ]\n", "A polygon index is not a number in leaf: 0"},
+      {"1\n0 E -1 1 [ 1\t]\n", "Bad empty leaf node: 0"},
+      {"1\n0 E -1 1 [ 1 ]\r\n", "Bad empty leaf node: 0"},
+      {"1\n0 E -1 1e0 [ 1 ]\n", "The leaf polygon count is not a number: 0"},
+      {"1\n0 E -1 +1 [ 1 ]\n", "no exception"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(message_of([&] { read_bsp_tree(c.body); }), c.message) << c.body;
+}
+
 TEST(BSPTreeTest, SectionFraming) {
   struct Case {
     std::string text;

@@ -90,6 +90,30 @@ TEST(OnionTreeTest, Refusals) {
     EXPECT_EQ(message_of([&] { read_onion_tree(c.body); }), c.message) << c.body;
 }
 
+// Node lines are split at blanks only, and their numbers are whole tokens as a stream reads them.
+TEST(OnionTreeTest, NumberAndBlankEdgesOfNodeLines) {
+  const std::shared_ptr<OnionTree> tree =
+      read_onion_tree("3\n3\n 0  ( 111 ) 2 +0 [ ] \n1 ( 010 ) 2 2 [ +4  07 ]\n2 B +0 1 -1 ( 0 0 1e0 .5 ) \n");
+  EXPECT_EQ(tree->leaf(1).polygon_indices(), (std::vector<int>{4, 7}));
+  EXPECT_EQ(tree->root()->as_branch()->splitter()->d(), 0.5);
+
+  struct Case {
+    std::string body;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"3\n1\n0 (\t010 ) -1 0 [ ]\n", "Bad leaf node: 0"},
+      {"3\n1\n0 ( 010\t) -1 0 [ ]\n", "Bad leaf node: 0"},
+      {"3\n1\n0 ( 010 ) -1 0 [ ]\r\n", "Bad leaf node: 0"},
+      {"3\n1\n0 ( 010 ) -1 0x0 [ ]\n", "The leaf polygon count is not a number: 0"},
+      {"3\n1\n0 ( 010 ) -1 1 [ 1e0 ]\n", "A polygon index is not a number in leaf: 0"},
+      {"1\n3\n0 ( 0 ) 2 0 [ ]\n1 ( 1 ) 2 0 [ ]\n2 B 0 1 -1 ( 0 0 inf 0 )\n",
+       "One of the values was not a number in branch node: 2"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(message_of([&] { read_onion_tree(c.body); }), c.message) << c.body;
+}
+
 TEST(OnionTreeTest, SectionFraming) {
   struct Case {
     std::string text;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,26 +47,77 @@ TEST(BitmapFontTest, FacesResolveToTheirFamilyOrTheFallback) {
   }
 }
 
+// Fontconfig reconfigured with no font directory at all, for the life of the object.
+class NoFontsConfigured {
+public:
+  NoFontsConfigured() {
+    const std::string config = (m_dir / "fonts.conf").string();
+    test::write_file(config, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    const char* previous = std::getenv("FONTCONFIG_FILE");
+    if (previous) m_saved = previous;
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    EXPECT_TRUE(FcInitReinitialize());
+  }
+  ~NoFontsConfigured() {
+    if (m_saved) {
+      setenv("FONTCONFIG_FILE", m_saved->c_str(), 1);
+    } else {
+      unsetenv("FONTCONFIG_FILE");
+    }
+    EXPECT_TRUE(FcInitReinitialize());
+  }
+  NoFontsConfigured(const NoFontsConfigured&) = delete;
+  NoFontsConfigured& operator=(const NoFontsConfigured&) = delete;
+
+private:
+  test::TempDir m_dir;
+  std::optional<std::string> m_saved;
+};
+
 // With no fonts at all, not even the fallback can be found.
 TEST(BitmapFontTest, WithoutFontsNothingCanBeBuilt) {
-  test::TempDir dir;
-  const std::string config = (dir / "fonts.conf").string();
-  test::write_file(config, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
-  const char* previous = std::getenv("FONTCONFIG_FILE");
-  const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-  setenv("FONTCONFIG_FILE", config.c_str(), 1);
-  ASSERT_TRUE(FcInitReinitialize());
-
-  EXPECT_EQ(message_of([] { resolve_font_face("DejaVu Sans"); }), TEXT_RENDERER_FAILURE);
-  EXPECT_EQ(message_of([] { BitmapFont font("DejaVu Sans"); }), TEXT_RENDERER_FAILURE);
-
-  if (saved) {
-    setenv("FONTCONFIG_FILE", saved->c_str(), 1);
-  } else {
-    unsetenv("FONTCONFIG_FILE");
+  {
+    const NoFontsConfigured noFonts;
+    EXPECT_EQ(message_of([] { resolve_font_face("DejaVu Sans"); }), TEXT_RENDERER_FAILURE);
+    EXPECT_EQ(message_of([] { BitmapFont font("DejaVu Sans"); }), TEXT_RENDERER_FAILURE);
   }
-  ASSERT_TRUE(FcInitReinitialize());
   EXPECT_EQ(file_name(resolve_font_face("DejaVu Sans")), "DejaVuSans.ttf");
+}
+
+// Every glyph and metric of the two fonts agree.
+void expect_same_font(const BitmapFont& font, const BitmapFont& other) {
+  EXPECT_EQ(font.file().path, other.file().path);
+  EXPECT_EQ(font.ascent(), other.ascent());
+  EXPECT_EQ(font.descent(), other.descent());
+  for (int c = FIRST_GLYPH; c <= LAST_GLYPH; ++c)
+    EXPECT_TRUE(font.glyph(c) == other.glyph(c)) << c;
+}
+
+TEST(BitmapFontTest, TheSharedFontOfAFamilyIsRasterisedOnceForTheProcess) {
+  const std::shared_ptr<const BitmapFont> serif = shared_bitmap_font("DejaVu Serif");
+  ASSERT_TRUE(serif);
+  EXPECT_EQ(shared_bitmap_font("DejaVu Serif"), serif);
+  expect_same_font(*serif, BitmapFont("DejaVu Serif"));
+
+  // Each family has its own; a family that is not installed has the fallback's glyphs.
+  const std::shared_ptr<const BitmapFont> mono = shared_bitmap_font("DejaVu Sans Mono");
+  EXPECT_NE(mono, serif);
+  EXPECT_EQ(mono->file().family, "DejaVu Sans Mono");
+  const std::shared_ptr<const BitmapFont> missing = shared_bitmap_font("No Such Face Anywhere");
+  EXPECT_EQ(missing->file().family, FALLBACK_FONT_FACE);
+  expect_same_font(*missing, BitmapFont(FALLBACK_FONT_FACE));
+
+  {
+    // A font once made stays, whatever becomes of the configuration; one that cannot be made is
+    // not kept.
+    const NoFontsConfigured noFonts;
+    EXPECT_EQ(shared_bitmap_font("DejaVu Serif"), serif);
+    EXPECT_EQ(message_of([] { shared_bitmap_font("Asked First Without Fonts"); }), TEXT_RENDERER_FAILURE);
+  }
+  const std::shared_ptr<const BitmapFont> later = shared_bitmap_font("Asked First Without Fonts");
+  ASSERT_TRUE(later);
+  EXPECT_EQ(later->file().family, FALLBACK_FONT_FACE);
+  EXPECT_EQ(shared_bitmap_font("Asked First Without Fonts"), later);
 }
 
 // The pixels set in one bitmap row (0 the bottom row).

@@ -145,6 +145,30 @@ TEST_F(TextRendererTest, DrawsTheGlyphsOfItsFontOnTheLineBelowThePosition) {
   }
 }
 
+// The heads-up display makes a renderer every frame: the first one rasterises the face, the later
+// ones take the process's font. Each has lists of its own, and each draws the same pixels.
+TEST_F(TextRendererTest, RenderersMadeFrameAfterFrameDrawTheSamePixels) {
+  const std::string text = "Ammo: 20";
+  const PixelSet expected = expected_pixels(BitmapFont("DejaVu Serif"), text, 100, GL_TEST_WINDOW_HEIGHT - 118);
+  ASSERT_FALSE(expected.empty());
+  GLuint previousBase = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    glClear(GL_COLOR_BUFFER_BIT);
+    {
+      const TextRenderer renderer("DejaVu Serif");
+      EXPECT_NE(renderer.list_base(), 0u);
+      for (int c = 32; c <= 127; ++c)
+        EXPECT_TRUE(glIsList(renderer.list_base() + c)) << c;
+      renderer.render(100.25, 99.75, TextColour{1, 1, 1}, text);
+      previousBase = renderer.list_base();
+    }
+    EXPECT_FALSE(glIsList(previousBase + 'A'));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(lit_pixels(), expected);
+  }
+}
+
 TEST_F(TextRendererTest, TheColourAppliesToTheGlyphsAndTheListBaseIsRestored) {
   const TextRenderer renderer("DejaVu Sans");
   glListBase(7);
