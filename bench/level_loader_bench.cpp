@@ -4,6 +4,7 @@
 // seconds and minor page faults of the loader and of two plain reads of the file, one into a
 // buffer already touched ("warm_read") and one into freshly mapped memory ("fresh_read"), the
 // loader's time over each, and the loader's peak heap use beside the file's size.
+#include "bench/page_faults.h"
 #include "bench/peak_memory.h"
 
 #include "game/level/level_loader.h"
@@ -22,7 +23,6 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -179,18 +179,12 @@ struct StepCost {
   }
 };
 
-long minor_faults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
 template <typename Step> StepCost cost_of(Step&& step) {
-  const long faultsBefore = minor_faults();
+  const long faultsBefore = korv::bench::minor_page_faults();
   const auto start = std::chrono::steady_clock::now();
   step();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return StepCost{seconds, static_cast<double>(minor_faults() - faultsBefore)};
+  return StepCost{seconds, static_cast<double>(korv::bench::minor_page_faults() - faultsBefore)};
 }
 
 // Reads the whole file with read() into the buffer of its size.

@@ -6,6 +6,7 @@
 // The Boost Graph Library's edge iterator holds an optional that GCC cannot prove set once inlined.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+#include "bench/page_faults.h"
 #include "tools/navbuild/adjacency_table.h"
 #include "tools/navbuild/build_path_table.h"
 
@@ -17,8 +18,6 @@
 #include <cmath>
 #include <random>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -53,12 +52,6 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-long minor_faults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
 void BM_PathTableAgainstBoost(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<GraphEdge> edges = make_nav_like_graph(n, 7);
@@ -80,19 +73,19 @@ void BM_PathTableAgainstBoost(benchmark::State& state) {
   double ours = 0, boost = 0;
   long oursFaults = 0, boostFaults = 0;
   for (auto _ : state) {
-    long faults = minor_faults();
+    long faults = korv::bench::minor_page_faults();
     auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(korv::build_path_table(table));
     ours += seconds_since(start);
-    oursFaults += minor_faults() - faults;
+    oursFaults += korv::bench::minor_page_faults() - faults;
 
-    faults = minor_faults();
+    faults = korv::bench::minor_page_faults();
     start = std::chrono::steady_clock::now();
     std::vector<std::vector<float>> distances(size, std::vector<float>(size));
     boost::floyd_warshall_all_pairs_shortest_paths(graph, distances);
     benchmark::DoNotOptimize(distances.data());
     boost += seconds_since(start);
-    boostFaults += minor_faults() - faults;
+    boostFaults += korv::bench::minor_page_faults() - faults;
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["ours_s"] = ours / runs;
