@@ -17,7 +17,7 @@ std::string trim_whitespace(std::string_view text) { return std::string(trim_whi
 void throw_unexpected_eof(const std::string& what) { throw Exception("Unexpected EOF whilst trying to read " + what); }
 
 void read_line(std::istream& is, std::string& line, const std::string& what) {
-  if (!std::getline(is, line)) throw_unexpected_eof(what);
+  read_line(is, line, [&what] { return what; });
 }
 
 void read_trimmed_line(std::istream& is, std::string& line, const std::string& what) {

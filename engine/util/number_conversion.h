@@ -20,19 +20,18 @@ template <> std::optional<unsigned int> parse_whole_number<unsigned int>(std::st
 template <> std::optional<float> parse_whole_number<float>(std::string_view token);
 template <> std::optional<double> parse_whole_number<double>(std::string_view token);
 
-// The number the whole token denotes; otherwise throws an Exception with the caller's message.
-template <typename T> T to_number(std::string_view token, const std::string& message) {
-  const std::optional<T> value = parse_whole_number<T>(token);
-  if (!value) throw Exception(message);
-  return *value;
-}
-
-// The same, with the message made by the caller's function only when the conversion fails, for
-// readers that convert many tokens under messages that name their line.
+// The number the whole token denotes; otherwise throws an Exception with the message the caller's
+// function makes, only then, for readers that convert many tokens under messages that name their
+// line.
 template <typename T, std::invocable MakeMessage> T to_number(std::string_view token, MakeMessage&& make_message) {
   const std::optional<T> value = parse_whole_number<T>(token);
   if (!value) throw Exception(make_message());
   return *value;
+}
+
+// The same with a message made beforehand.
+template <typename T> T to_number(std::string_view token, const std::string& message) {
+  return to_number<T>(token, [&message] { return message; });
 }
 
 } // namespace korv
